@@ -1,0 +1,223 @@
+#include "cdrom/TASPIDEV.h"
+
+#include <cstring>
+
+#include "platform/aspi/byte_order.h"
+#include "platform/event.h"
+
+using namespace aspi;
+
+const char* const ASPIErrorText[kASPIErrorCount] = {
+    "Err_None",
+    "Err_Aborted",
+    "Err_InvalidRequest",
+    "Err_HAerror",
+    "Err_InvalidHostAdapter",
+    "Err_NoDevice",
+    "Err_InvalidSrb",
+    "Err_BufferAlign",
+    "Err_AspiIsBusy",
+    "Err_BufferTooBig",
+    "Err_Unknown",
+    "Err_CommandTimeout",
+    "Err_SrbTimeout",
+    "Err_MessageReject",
+    "Err_BusReset",
+    "Err_ParityError",
+    "Err_RequestSenseFailed",
+    "Err_SelectionTimeout",
+    "Err_DataOverrun",
+    "Err_UnexpectedBusFree",
+    "Err_BusPhaseSequence",
+    "Err_CheckCondition",
+    "Err_TargetBusy",
+    "Err_TargetReservationConflict",
+    "Err_TargetQueueFull",
+    "Err_InvalidDevice",
+    "Err_NoEvent",
+    "Err_NotifyTimeout",
+    "Err_SenseUnknown",
+    "Err_SenseFileMark",
+    "Err_SenseEndOfMedia",
+    "Err_SenseIllegalLength",
+    "Err_SenseIncorrectLength",
+    "Err_SenseNoSense",
+    "Err_SenseRecoveredError",
+    "Err_SenseNotReady",
+    "Err_SenseMediumError",
+    "Err_SenseHardwareError",
+    "Err_SenseIllegalRequest",
+    "Err_SenseUnitAttention",
+    "Err_SenseDataProtect",
+    "Err_SenseBlankCheck",
+    "Err_SenseVendorSpecific",
+    "Err_SenseCopyAborted",
+    "Err_SenseAbortedCommand",
+    "Err_SenseEqual",
+    "Err_SenseVolumeOverflow",
+    "Err_SenseMiscompare",
+    "Err_SenseReserved",
+};
+
+const char* const DeviceTypeText[12] = {
+    "Disk Drive", "Tape Drive",    "Printer", "Processor", "WORM Drive",           "CD-ROM Drive",
+    "Scanner",    "Optical Drive", "Changer", "Communication Device", "Invalid", "Any Type Device",
+};
+
+TASPIDevice::TASPIDevice() {
+  const uint32_t support = GetASPI32SupportInfo();
+  const uint8_t status = static_cast<uint8_t>(support >> 8);
+  FHostAdapterCount = (status & 0xFE) == 0 ? static_cast<int32_t>(support & 0xFF) : 0;
+}
+
+bool TASPIDevice::TranslateStatus(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
+  FLastError = Err_None;
+  switch (SrbStatus) {
+    case SS_PENDING:
+    case SS_COMP:
+      return true;
+    case SS_ABORTED:
+    case SS_ABORT_FAIL:
+      FLastError = Err_Aborted;
+      break;
+    case SS_ERR:
+      if (HaStat == HASTAT_OK) {
+        switch (TargStat) {
+          case STATUS_GOOD:
+          case STATUS_CHKCOND: FLastError = Err_CheckCondition; break;
+          case STATUS_BUSY: FLastError = Err_TargetBusy; break;
+          case STATUS_RESCONF: FLastError = Err_TargetReservationConflict; break;
+          case STATUS_QUEUE_FULL: FLastError = Err_TargetQueueFull; break;
+          default: FLastError = Err_Unknown;
+        }
+      } else if (HaStat == HASTAT_TIMEOUT) {
+        FLastError = Err_CommandTimeout;
+      } else if (HaStat == HASTAT_COMMAND_TIMEOUT) {
+        FLastError = Err_SrbTimeout;
+      } else if (HaStat >= HASTAT_MESSAGE_REJECT && HaStat <= HASTAT_PHASE_ERR) {
+        FLastError = static_cast<TASPIError>(Err_MessageReject + (HaStat - HASTAT_MESSAGE_REJECT));
+      } else {
+        FLastError = Err_Unknown;
+      }
+      break;
+    case SS_INVALID_CMD: FLastError = Err_InvalidRequest; break;
+    case SS_INVALID_HA: FLastError = Err_InvalidHostAdapter; break;
+    case SS_NO_DEVICE: FLastError = Err_NoDevice; break;
+    case SS_INVALID_SRB: FLastError = Err_InvalidSrb; break;
+    case SS_BUFFER_ALIGN: FLastError = Err_BufferAlign; break;
+    case SS_ASPI_IS_BUSY: FLastError = Err_AspiIsBusy; break;
+    case SS_BUFFER_TO_BIG: FLastError = Err_BufferTooBig; break;
+    default: FLastError = Err_Unknown;
+  }
+  return false;
+}
+
+bool TASPIDevice::HostAdapterInquiry(uint8_t HaId, THostAdapterInfo& Info) {
+  SRB_HAInquiry block{};
+  block.SRB_Cmd = SC_HA_INQUIRY;
+  block.SRB_HaId = HaId;
+  SendASPI32Command(&block);
+  const bool ok = TranslateStatus(block.SRB_Status, 0xFF, 0xFF);
+  Info.ScsiId = block.HA_SCSI_ID;
+  Info.MaxTargets = block.HA_Unique[3] == 0 ? 8 : block.HA_Unique[3];
+  Info.ResidualSupported = (block.HA_Unique[2] & 0x02) != 0;
+  Info.MaxTransferLength = LittleEndian32(&block.HA_Unique[4]);
+  Info.BufferAlignMask = static_cast<uint16_t>(block.HA_Unique[0] | (block.HA_Unique[1] << 8));
+  Info.ManagerId = CopyPrintable(block.HA_ManagerId, 16);
+  Info.Identifier = CopyPrintable(block.HA_Identifier, 16);
+  return ok;
+}
+
+bool TASPIDevice::GetDeviceType(uint8_t& DeviceType, TDriveAddress Address) {
+  SRB_GDEVBlock block{};
+  block.SRB_Cmd = SC_GET_DEV_TYPE;
+  block.SRB_HaId = Address.HaId;
+  block.SRB_Target = Address.Target;
+  block.SRB_Lun = Address.Lun;
+  SendASPI32Command(&block);
+  const bool ok = TranslateStatus(block.SRB_Status, 0xFF, 0xFF);
+  DeviceType = ok && block.SRB_DeviceType < DTYPE_INVALID ? block.SRB_DeviceType : DTYPE_INVALID;
+  return ok;
+}
+
+void TASPIDevice::AbortCommand(uint8_t HaId, SRB_ExecSCSICmd* Block) {
+  SRB_Abort block{};
+  block.SRB_Cmd = SC_ABORT_SRB;
+  block.SRB_HaId = HaId;
+  block.SRB_ToAbort = Block;
+  SendASPI32Command(&block);
+}
+
+bool TASPIDevice::ExecSCSICommand(const uint8_t* Cdb, int CdbLength, void* Buffer,
+                                  uint32_t BufferLength, uint8_t Direction, uint32_t Timeout) {
+  FLastError = Err_None;
+  std::memset(FSense, 0, sizeof FSense);
+  if (FDeviceType == DTYPE_INVALID) {
+    FLastError = Err_InvalidDevice;
+    return false;
+  }
+  HANDLE event = platform::CreateEventA(false);
+  if (!event) {
+    FLastError = Err_NoEvent;
+    return false;
+  }
+  platform::ResetEvent(event);
+
+  SRB_ExecSCSICmd block{};
+  block.SRB_Cmd = SC_EXEC_SCSI_CMD;
+  block.SRB_HaId = FHaId;
+  block.SRB_Flags = Direction | SRB_EVENT_NOTIFY;
+  block.SRB_Target = FTarget;
+  block.SRB_Lun = FLun;
+  block.SRB_BufLen = BufferLength;
+  block.SRB_BufPointer = static_cast<uint8_t*>(Buffer);
+  block.SRB_SenseLen = kSenseLength;
+  block.SRB_CDBLen = static_cast<uint8_t>(CdbLength <= 16 ? CdbLength : 16);
+  std::memcpy(block.CDBByte, Cdb, block.SRB_CDBLen);
+  block.SRB_PostProc = event;
+
+  if (SendASPI32Command(&block) != SS_PENDING) {
+    FLastError = Err_NoDevice;
+  } else if (platform::WaitForSingleObject(event, Timeout) != platform::WAIT_OBJECT_0) {
+    FLastError = Err_NotifyTimeout;
+    // The layer lets go of an aborted block at once, so it may leave this frame safely.
+    AbortCommand(block.SRB_HaId, &block);
+  }
+  platform::CloseHandle(event);
+
+  if (FLastError == Err_None) {
+    std::memcpy(FSense, block.SenseArea, sizeof FSense);
+    TranslateStatus(block.SRB_Status, block.SRB_HaStat, block.SRB_TargStat);
+  }
+  if (FLastError == Err_CheckCondition) RefineFromSense();
+  return FLastError == Err_None || FLastError == Err_SenseRecoveredError;
+}
+
+// Fixed-format sense data: byte 0 response code, byte 2 flags and sense key, byte 3 the
+// first information byte.
+void TASPIDevice::RefineFromSense() {
+  const uint8_t* s = FSense;
+  if (s[0] == 0) {
+    FLastError = Err_None;
+  } else if ((s[0] & 0x7E) != 0x70) {
+    FLastError = Err_SenseUnknown;
+  } else if (const uint8_t key = s[2] & 0x0F; key != 0) {
+    FLastError = static_cast<TASPIError>(Err_SenseNoSense + key);
+  } else if (s[2] & 0x80) {
+    FLastError = Err_SenseFileMark;
+  } else if (s[2] & 0x40) {
+    FLastError = Err_SenseEndOfMedia;
+  } else if (s[2] & 0x20) {
+    FLastError = Err_SenseIllegalLength;
+  } else if (s[3] & 0x80) {
+    FLastError = Err_SenseIncorrectLength;
+  } else {
+    FLastError = Err_SenseNoSense;
+  }
+}
+
+std::string TASPIDevice::CopyPrintable(const uint8_t* Source, int Width) {
+  int length = 0;
+  while (length < Width && Source[length] >= 0x20) ++length;
+  return std::string(reinterpret_cast<const char*>(Source), static_cast<std::size_t>(length));
+}

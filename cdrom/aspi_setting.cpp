@@ -1,0 +1,3 @@
+#include "cdrom/aspi_setting.h"
+
+void RepairAspiSetting() {}

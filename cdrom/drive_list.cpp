@@ -1,0 +1,44 @@
+#include "cdrom/drive_list.h"
+
+#include "cdrom/aspi_setting.h"
+#include "platform/program_path.h"
+#include "player/message_box.h"
+
+TCdRom* CdRom = nullptr;
+int32_t DriveCount = 0;
+std::string DriveNames[kMaxDrives];
+TDriveAddress DriveAddresses[kMaxDrives];
+std::string ProgramFolder;
+
+std::string DriveDisplayName(const TInquiryData& Inquiry) {
+  return Inquiry.VendorId + " " + Inquiry.ProductId + " rev." + Inquiry.ProductRevision;
+}
+
+void AddFoundDrive() {
+  if (DriveCount >= kMaxDrives) return;
+  DriveNames[DriveCount] = DriveDisplayName(CdRom->FInquiry);
+  DriveAddresses[DriveCount] = CdRom->SelectedAddress();
+  ++DriveCount;
+}
+
+void FindCdRomDrives() {
+  RepairAspiSetting();
+  DriveCount = 0;
+  for (int i = 0; i < kMaxDrives; ++i) {
+    DriveNames[i].clear();
+    DriveAddresses[i] = TDriveAddress{0, 0, 0};
+  }
+  // The object lives until the process ends; a second scan (tests) replaces it.
+  delete CdRom;
+  CdRom = new TCdRom;
+  CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
+  if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
+  ProgramFolder = ProgramFolderOf(ProgramFilePath());
+}
+
+bool SelectActiveDrive(int32_t ActiveDrive) {
+  if (!CdRom || DriveCount == 0) return false;
+  const int32_t index = ActiveDrive >= 0 && ActiveDrive < DriveCount ? ActiveDrive : 0;
+  CdRom->TrySelectDevice(DriveAddresses[index]);
+  return true;
+}

@@ -1,0 +1,29 @@
+// The drive list: every CD-ROM drive found at start-up, by display name and address, and the
+// one drive object that talks to them. Built once by FindCdRomDrives on the user-interface
+// thread and never changed afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cdrom/TCDBASIC.h"
+
+inline constexpr int kMaxDrives = 27;
+
+extern TCdRom* CdRom;
+extern int32_t DriveCount;
+extern std::string DriveNames[kMaxDrives];
+extern TDriveAddress DriveAddresses[kMaxDrives];
+extern std::string ProgramFolder;
+
+// Repairs the ASPI setting, creates CdRom, lists the CD-ROM drives and notes ProgramFolder.
+void FindCdRomDrives();
+// Adds the device CdRom has selected to the list; drives past the last slot are left out.
+void AddFoundDrive();
+
+// "<vendor> <product> rev.<revision>", the texts exactly as the drive reported them.
+std::string DriveDisplayName(const TInquiryData& Inquiry);
+
+// Selects the drive ActiveDrive names. A value outside the list names the first drive; with
+// no drive at all nothing is selected and the result is false.
+bool SelectActiveDrive(int32_t ActiveDrive);

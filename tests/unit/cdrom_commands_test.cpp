@@ -1,0 +1,274 @@
+// The CDBs the drive sends, byte for byte, and how it decodes the replies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cdrom/TCDBASIC.h"
+#include "platform/aspi/byte_order.h"
+#include "tests/support/fake_drive_fixture.h"
+
+using namespace aspi;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+using CdbTest = FakeDriveTest;
+
+TEST_F(CdbTest, CommandsOnLogicalUnitZero) {
+  std::vector<uint8_t> audio(37632);
+  TTocData toc;
+  fake->ClearCommands();
+  drive->ReadCD(1000, 16, audio.data(), 37632);
+  drive->StartStopUnit(false, true, true);
+  drive->StartStopUnit(true, true, true);
+  drive->ReadTOC(false, 0, toc);
+  drive->TestUnitReady();
+  drive->LockUnlockCache(false, 0, 0);
+  EXPECT_EQ(Cdbs(), (std::vector<Bytes>{
+                        {0xBE, 0, 0, 0, 0x03, 0xE8, 0, 0, 0x10, 0x18, 0, 0},
+                        {0x1B, 0x01, 0, 0, 0x02, 0},
+                        {0x1B, 0x01, 0, 0, 0x03, 0},
+                        {0x43, 0, 0, 0, 0, 0, 0, 0x03, 0x24, 0},
+                        {0, 0, 0, 0, 0, 0},
+                        {0x36, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                    }));
+  const auto commands = fake->Commands();
+  EXPECT_TRUE(commands[0].dataIn);
+  EXPECT_EQ(commands[0].dataLength, 37632u);
+  EXPECT_EQ(commands[3].dataLength, 804u);
+  EXPECT_FALSE(commands[1].dataIn);
+  EXPECT_EQ(commands[1].dataLength, 0u);
+}
+
+TEST_F(CdbTest, MsfTocAndStartTrack) {
+  TTocData toc;
+  fake->ClearCommands();
+  drive->ReadTOC(true, 5, toc);
+  EXPECT_EQ(Cdbs()[0], (Bytes{0x43, 0x02, 0, 0, 0, 0, 5, 0x03, 0x24, 0}));
+}
+
+TEST_F(CdbTest, LogicalUnitOneSetsBitFiveOfByteOne) {
+  InstallCdRoms({{2, 1}});
+  std::vector<uint8_t> audio(2352);
+  TTocData toc;
+  TInquiryData inquiry;
+  fake->ClearCommands();
+  drive->Inquiry(inquiry, {0, 2, 1});
+  drive->TestUnitReady();
+  drive->ReadTOC(false, 0, toc);
+  drive->ReadCD(0, 1, audio.data(), 2352);
+  drive->StartStopUnit(false, false, false);
+  drive->LockMedium(true);
+  drive->LockUnlockCache(true, 0, 0);
+  const auto commands = fake->Commands();
+  ASSERT_EQ(commands.size(), 7u);
+  for (const auto& command : commands) {
+    EXPECT_EQ(command.cdb[1] & 0xE0, 0x20) << "opcode " << int(command.cdb[0]);
+    EXPECT_EQ(command.target, 2);
+    EXPECT_EQ(command.lun, 1);
+  }
+  EXPECT_EQ(commands[0].cdb, (Bytes{0x12, 0x20, 0, 0, 100, 0}));
+  EXPECT_EQ(commands[6].cdb[1], 0x22);
+}
+
+TEST_F(CdbTest, MediumLockIsSentOnlyOnChange) {
+  fake->ClearCommands();
+  drive->LockMedium(false);
+  EXPECT_TRUE(Cdbs().empty());
+  drive->LockMedium(true);
+  drive->LockMedium(true);
+  EXPECT_EQ(Cdbs(), (std::vector<Bytes>{{0x1E, 0, 0, 0, 1, 0}}));
+  EXPECT_TRUE(drive->FMediumLocked);
+}
+
+TEST_F(CdbTest, FailedLockStillRecordsTheWish) {
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 5, 0x20, 0); });
+  drive->LockMedium(true);
+  EXPECT_TRUE(drive->FMediumLocked);
+}
+
+TEST_F(CdbTest, SelectingAnotherDeviceReleasesTheOldOne) {
+  InstallCdRoms({{0, 0}, {1, 0}});
+  drive->LockMedium(true);
+  fake->ClearCommands();
+  drive->SelectDevice({0, 1, 0});
+  const auto commands = fake->Commands();
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands[0].cdb, (Bytes{0x1E, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(commands[0].target, 0);
+  EXPECT_EQ(commands[1].cdb[0], 0x36);
+  EXPECT_EQ(commands[1].target, 0);
+  EXPECT_EQ(commands[2].cdb[0], 0x12);
+  EXPECT_EQ(commands[2].target, 1);
+  EXPECT_FALSE(drive->FMediumLocked);
+  EXPECT_EQ(drive->FDeviceType, 5);
+}
+
+TEST_F(CdbTest, ReadCdClearsTheBufferBeforeReading) {
+  std::vector<uint8_t> audio(2352, 0x77);
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 3, 0x11, 0); });
+  EXPECT_FALSE(drive->ReadCD(0, 1, audio.data(), 2352));
+  EXPECT_EQ(drive->FLastError, Err_SenseMediumError);
+  for (uint8_t byte : audio) ASSERT_EQ(byte, 0);
+}
+
+// A READ TOC reply with the given data length field and descriptors.
+Bytes TocReply(uint16_t dataLength, int first, int last, const std::vector<Bytes>& descriptors) {
+  Bytes reply(4);
+  PutBigEndian16(reply.data(), dataLength);
+  reply[2] = static_cast<uint8_t>(first);
+  reply[3] = static_cast<uint8_t>(last);
+  for (const auto& d : descriptors) reply.insert(reply.end(), d.begin(), d.end());
+  return reply;
+}
+
+Bytes Descriptor(uint8_t adrControl, uint8_t track, uint32_t address) {
+  Bytes d(8);
+  d[1] = adrControl;
+  d[2] = track;
+  PutBigEndian32(&d[4], address);
+  return d;
+}
+
+using TocTest = FakeDriveTest;
+
+TEST_F(TocTest, NinetyNineTracksFillEveryEntry) {
+  std::vector<Bytes> descriptors;
+  for (int t = 1; t <= 99; ++t) descriptors.push_back(Descriptor(0x10, uint8_t(t), t * 1000));
+  descriptors.push_back(Descriptor(0x10, 0xAA, 100000));
+  const Bytes reply = TocReply(2 + 8 * 100, 1, 99, descriptors);
+  ASSERT_EQ(reply.size(), 804u);
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  TTocData toc;
+  ASSERT_TRUE(drive->ReadTOC(false, 0, toc));
+  EXPECT_EQ(toc.FirstTrack, 1);
+  EXPECT_EQ(toc.LastTrack, 99);
+  EXPECT_EQ(toc.Count, 100);
+  EXPECT_EQ(toc.Entries[98].TrackNumber, 99);
+  EXPECT_EQ(toc.Entries[98].Address, 99000u);
+  EXPECT_EQ(toc.Entries[99].TrackNumber, 0xAA);
+  EXPECT_EQ(toc.Entries[99].Address, 100000u);
+}
+
+TEST_F(TocTest, DescriptorFieldsAndAdrCap) {
+  const Bytes reply = TocReply(2 + 8 * 3, 1, 2,
+                               {Descriptor(0x5F, 1, 0), Descriptor(0x24, 2, 0x00123456),
+                                Descriptor(0x10, 0xAA, 0x01020304)});
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  TTocData toc;
+  ASSERT_TRUE(drive->ReadTOC(true, 0, toc));
+  EXPECT_TRUE(toc.MSF);
+  ASSERT_EQ(toc.Count, 3);
+  const TTocEntry& first = toc.Entries[0];
+  EXPECT_EQ(first.Adr, 4);  // ADR 5 is stored as 4
+  EXPECT_TRUE(first.PreEmphasis && first.CopyPermitted && first.DataTrack && first.FourChannel);
+  const TTocEntry& second = toc.Entries[1];
+  EXPECT_EQ(second.Adr, 2);
+  EXPECT_TRUE(second.DataTrack);
+  EXPECT_FALSE(second.PreEmphasis || second.CopyPermitted || second.FourChannel);
+  EXPECT_EQ(second.Address, 0x00123456u);
+  EXPECT_EQ(toc.Entries[2].Address, 0x01020304u);
+}
+
+struct LengthCase {
+  uint16_t dataLength;
+  int count;
+};
+
+class TocLengthTest : public FakeDriveTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(TocLengthTest, CountFollowsTheDataLength) {
+  const Bytes reply = TocReply(GetParam().dataLength, 1, 1, {Descriptor(0x10, 1, 0)});
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  TTocData toc;
+  EXPECT_TRUE(drive->ReadTOC(false, 0, toc));
+  EXPECT_EQ(toc.Count, GetParam().count);
+}
+
+// Lengths below 10 hold no whole descriptor; above 802 the reply cannot hold more than 100.
+INSTANTIATE_TEST_SUITE_P(Table, TocLengthTest,
+                         ::testing::Values(LengthCase{0, 0}, LengthCase{1, 0}, LengthCase{2, 0},
+                                           LengthCase{9, 0}, LengthCase{10, 1},
+                                           LengthCase{17, 1}, LengthCase{802, 100},
+                                           LengthCase{810, 100}, LengthCase{0xFFFF, 100}));
+
+TEST_F(TocTest, FailureKeepsEntriesButEmptiesTheTable) {
+  const Bytes reply = TocReply(2 + 16, 1, 1, {Descriptor(0x10, 1, 0), Descriptor(0x10, 0xAA, 9)});
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  TTocData toc;
+  ASSERT_TRUE(drive->ReadTOC(false, 0, toc));
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 2, 0x3A, 0); });
+  EXPECT_FALSE(drive->ReadTOC(true, 0, toc));
+  EXPECT_EQ(drive->FLastError, Err_SenseNotReady);
+  EXPECT_EQ(toc.Count, 0);
+  EXPECT_EQ(toc.FirstTrack, 0);
+  EXPECT_EQ(toc.LastTrack, 0);
+  EXPECT_FALSE(toc.MSF);
+  EXPECT_EQ(toc.Entries[1].TrackNumber, 0xAA);
+  EXPECT_EQ(toc.Entries[1].Address, 9u);
+}
+
+Bytes InquiryReply(const char* vendor, const char* product, const char* revision) {
+  Bytes reply(96, 0);
+  reply[0] = 0x05;
+  reply[1] = 0x80;
+  reply[2] = 0x05;
+  reply[3] = 0x32;
+  reply[4] = 91;
+  reply[7] = 0x12;
+  std::copy(vendor, vendor + std::strlen(vendor), reply.begin() + 8);
+  std::copy(product, product + std::strlen(product), reply.begin() + 16);
+  std::copy(revision, revision + std::strlen(revision), reply.begin() + 32);
+  return reply;
+}
+
+using InquiryTest = FakeDriveTest;
+
+TEST_F(InquiryTest, DecodesFieldsAndKeepsTrailingBlanks) {
+  const Bytes reply = InquiryReply("HL-DT-ST", "DVD-RAM GH22NS50", "TN02");
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  TInquiryData data;
+  ASSERT_TRUE(drive->Inquiry(data, {0, 0, 0}));
+  EXPECT_EQ(data.DeviceType, 5);
+  EXPECT_TRUE(data.Removable);
+  EXPECT_EQ(data.AnsiVersion, 5);
+  EXPECT_EQ(data.ResponseFormat, 2);
+  EXPECT_TRUE(data.Aenc == false && data.TrmIop == false);
+  EXPECT_TRUE(data.Sync && data.CmdQue);
+  EXPECT_EQ(data.AdditionalLength, 91);
+  EXPECT_EQ(data.VendorId, "HL-DT-ST");
+  EXPECT_EQ(data.ProductId, "DVD-RAM GH22NS50");
+  EXPECT_EQ(data.ProductRevision, "TN02");
+
+  const Bytes padded = InquiryReply("ACME    ", "CD\x01ROM", "1.0 ");
+  fake->SetResponder([padded](ScsiCommand& c) { AnswerData(c, padded); });
+  ASSERT_TRUE(drive->Inquiry(data, {0, 0, 0}));
+  EXPECT_EQ(data.VendorId, "ACME    ");
+  EXPECT_EQ(data.ProductId, "CD");
+  EXPECT_EQ(data.ProductRevision, "1.0 ");
+}
+
+TEST_F(InquiryTest, RecoveredErrorLeavesTheRecordAlone) {
+  TInquiryData data;
+  data.VendorId = "OLD";
+  fake->SetResponder([](ScsiCommand& c) {
+    AnswerData(c, InquiryReply("NEW", "X", "1"));
+    AnswerCheckCondition(c, 1, 0, 0);
+  });
+  EXPECT_TRUE(drive->Inquiry(data, {0, 0, 0}));
+  EXPECT_EQ(drive->FLastError, Err_SenseRecoveredError);
+  EXPECT_EQ(data.VendorId, "OLD");
+}
+
+TEST_F(InquiryTest, AsksAnotherAddressAndKeepsTheSelection) {
+  InstallCdRoms({{0, 0}, {3, 2}});
+  TInquiryData data;
+  fake->ClearCommands();
+  drive->Inquiry(data, {0, 3, 2});
+  EXPECT_EQ(fake->Commands()[0].target, 3);
+  EXPECT_EQ(fake->Commands()[0].lun, 2);
+  EXPECT_EQ(drive->FTarget, 0);
+  EXPECT_EQ(drive->FLun, 0);
+}
+
+}  // namespace
