@@ -1,1 +1,141 @@
-int main() { return 0; }
+// velora-drives: lists the CD-ROM drives the player finds (real drives and emulated ones from
+// VELORA_DISC_IMAGES) with their display names, prints the table of contents of each disc,
+// and opens or closes a drive's tray.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "cdrom/drive_list.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velora-drives [--drive N] [--open | --close]\n"
+    "\n"
+    "Lists the CD-ROM drives Velora finds, by index, display name and SCSI address, and the\n"
+    "table of contents of the disc in each one.\n"
+    "  --drive N   only drive N (an index of the list)\n"
+    "  --open      open the tray of the drive given by --drive\n"
+    "  --close     close the tray of the drive given by --drive\n"
+    "Disc images (.cue) named in VELORA_DISC_IMAGES, separated by ':', appear as drives.\n";
+
+struct Options {
+  std::optional<int> drive;
+  enum class Tray { kLeave, kOpen, kClose } tray = Tray::kLeave;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "velora-drives: %s\n%s", message.c_str(), kUsage);
+  std::exit(2);
+}
+
+std::optional<int> ParseIndex(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value >= kMaxDrives) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--drive") {
+      if (i + 1 >= argc) Fail("--drive needs an index");
+      options.drive = ParseIndex(argv[++i]);
+      if (!options.drive) Fail(std::string("not a drive index: ") + argv[i]);
+    } else if (arg == "--open") {
+      options.tray = Options::Tray::kOpen;
+    } else if (arg == "--close") {
+      options.tray = Options::Tray::kClose;
+    } else {
+      Fail("unknown argument: " + arg);
+    }
+  }
+  if (options.tray != Options::Tray::kLeave && !options.drive) Fail("--open and --close need --drive");
+  return options;
+}
+
+// A disc address as minutes, seconds and frames of disc time (block 0 is at 00:02:00).
+std::string Msf(uint32_t frames) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u", frames / (75 * 60), frames / 75 % 60,
+                frames % 75);
+  return text;
+}
+
+// A freshly loaded disc answers UNIT ATTENTION once, and a disc still spinning up NOT READY
+// with "becoming ready" (ASC 04h) for a few seconds.
+bool WaitForDisc() {
+  constexpr uint8_t kNotReadyYet = 0x04;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    if (CdRom->TestUnitReady()) return true;
+    if (CdRom->FLastError == Err_SenseUnitAttention) continue;
+    if (CdRom->FLastError != Err_SenseNotReady || CdRom->FSense[12] != kNotReadyYet) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return false;
+}
+
+void PrintToc(const TTocData& toc) {
+  std::printf("    tracks %d to %d\n", toc.FirstTrack, toc.LastTrack);
+  std::printf("    track  type    start LBA  start     length\n");
+  for (int i = 0; i < toc.Count; ++i) {
+    const TTocEntry& entry = toc.Entries[i];
+    if (entry.TrackNumber == kLeadOutTrack) {
+      std::printf("    lead-out       %9u  %s\n", entry.Address, Msf(entry.Address + 150).c_str());
+      break;
+    }
+    const uint32_t next = i + 1 < toc.Count ? toc.Entries[i + 1].Address : entry.Address;
+    std::printf("    %5u  %-6s %9u  %s  %s\n", entry.TrackNumber,
+                entry.DataTrack ? "data" : "audio", entry.Address,
+                Msf(entry.Address + 150).c_str(), Msf(next - entry.Address).c_str());
+  }
+}
+
+void DescribeDrive(int index) {
+  const TDriveAddress& address = DriveAddresses[index];
+  std::printf("[%d] %s  (adapter %u, target %u, lun %u)\n", index, DriveNames[index].c_str(),
+              address.HaId, address.Target, address.Lun);
+  CdRom->TrySelectDevice(address);
+  TTocData toc;
+  if (!WaitForDisc()) {
+    std::printf("    no disc (%s)\n", ASPIErrorText[CdRom->FLastError]);
+  } else if (!CdRom->ReadTOC(false, 0, toc)) {
+    std::printf("    table of contents unreadable (%s)\n", ASPIErrorText[CdRom->FLastError]);
+  } else {
+    PrintToc(toc);
+  }
+}
+
+int MoveTray(int index, bool close) {
+  CdRom->TrySelectDevice(DriveAddresses[index]);
+  if (CdRom->StartStopUnit(close, true, true)) return 0;
+  std::fprintf(stderr, "velora-drives: the tray did not move (%s)\n",
+               ASPIErrorText[CdRom->FLastError]);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseArguments(argc, argv);
+  FindCdRomDrives();
+  if (options.drive && *options.drive >= DriveCount) {
+    std::fprintf(stderr, "velora-drives: there is no drive %d\n", *options.drive);
+    return 1;
+  }
+  if (options.tray != Options::Tray::kLeave)
+    return MoveTray(*options.drive, options.tray == Options::Tray::kClose);
+  std::printf("%d drive%s found\n", DriveCount, DriveCount == 1 ? "" : "s");
+  for (int i = 0; i < DriveCount; ++i) {
+    if (!options.drive || *options.drive == i) DescribeDrive(i);
+  }
+  return DriveCount > 0 ? 0 : 1;
+}
