@@ -60,8 +60,9 @@ const char* const ASPIErrorText[kASPIErrorCount] = {
 };
 
 const char* const DeviceTypeText[12] = {
-    "Disk Drive", "Tape Drive",    "Printer", "Processor", "WORM Drive",           "CD-ROM Drive",
-    "Scanner",    "Optical Drive", "Changer", "Communication Device", "Invalid", "Any Type Device",
+    "Disk Drive", "Tape Drive",           "Printer", "Processor",
+    "WORM Drive", "CD-ROM Drive",         "Scanner", "Optical Drive",
+    "Changer",    "Communication Device", "Invalid", "Any Type Device",
 };
 
 TASPIDevice::TASPIDevice() {
@@ -70,46 +71,52 @@ TASPIDevice::TASPIDevice() {
   FHostAdapterCount = (status & 0xFE) == 0 ? static_cast<int32_t>(support & 0xFF) : 0;
 }
 
-bool TASPIDevice::TranslateStatus(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
-  FLastError = Err_None;
+namespace {
+
+// The outcome of SS_ERR with HASTAT_OK, by the target's status byte.
+TASPIError TargetStatusError(uint8_t TargStat) {
+  switch (TargStat) {
+    case STATUS_GOOD:
+    case STATUS_CHKCOND: return Err_CheckCondition;
+    case STATUS_BUSY: return Err_TargetBusy;
+    case STATUS_RESCONF: return Err_TargetReservationConflict;
+    case STATUS_QUEUE_FULL: return Err_TargetQueueFull;
+    default: return Err_Unknown;
+  }
+}
+
+TASPIError HostStatusError(uint8_t HaStat, uint8_t TargStat) {
+  if (HaStat == HASTAT_OK) return TargetStatusError(TargStat);
+  if (HaStat == HASTAT_TIMEOUT) return Err_CommandTimeout;
+  if (HaStat == HASTAT_COMMAND_TIMEOUT) return Err_SrbTimeout;
+  if (HaStat >= HASTAT_MESSAGE_REJECT && HaStat <= HASTAT_PHASE_ERR)
+    return static_cast<TASPIError>(Err_MessageReject + (HaStat - HASTAT_MESSAGE_REJECT));
+  return Err_Unknown;
+}
+
+TASPIError SrbStatusError(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
   switch (SrbStatus) {
     case SS_PENDING:
-    case SS_COMP:
-      return true;
+    case SS_COMP: return Err_None;
     case SS_ABORTED:
-    case SS_ABORT_FAIL:
-      FLastError = Err_Aborted;
-      break;
-    case SS_ERR:
-      if (HaStat == HASTAT_OK) {
-        switch (TargStat) {
-          case STATUS_GOOD:
-          case STATUS_CHKCOND: FLastError = Err_CheckCondition; break;
-          case STATUS_BUSY: FLastError = Err_TargetBusy; break;
-          case STATUS_RESCONF: FLastError = Err_TargetReservationConflict; break;
-          case STATUS_QUEUE_FULL: FLastError = Err_TargetQueueFull; break;
-          default: FLastError = Err_Unknown;
-        }
-      } else if (HaStat == HASTAT_TIMEOUT) {
-        FLastError = Err_CommandTimeout;
-      } else if (HaStat == HASTAT_COMMAND_TIMEOUT) {
-        FLastError = Err_SrbTimeout;
-      } else if (HaStat >= HASTAT_MESSAGE_REJECT && HaStat <= HASTAT_PHASE_ERR) {
-        FLastError = static_cast<TASPIError>(Err_MessageReject + (HaStat - HASTAT_MESSAGE_REJECT));
-      } else {
-        FLastError = Err_Unknown;
-      }
-      break;
-    case SS_INVALID_CMD: FLastError = Err_InvalidRequest; break;
-    case SS_INVALID_HA: FLastError = Err_InvalidHostAdapter; break;
-    case SS_NO_DEVICE: FLastError = Err_NoDevice; break;
-    case SS_INVALID_SRB: FLastError = Err_InvalidSrb; break;
-    case SS_BUFFER_ALIGN: FLastError = Err_BufferAlign; break;
-    case SS_ASPI_IS_BUSY: FLastError = Err_AspiIsBusy; break;
-    case SS_BUFFER_TO_BIG: FLastError = Err_BufferTooBig; break;
-    default: FLastError = Err_Unknown;
+    case SS_ABORT_FAIL: return Err_Aborted;
+    case SS_ERR: return HostStatusError(HaStat, TargStat);
+    case SS_INVALID_CMD: return Err_InvalidRequest;
+    case SS_INVALID_HA: return Err_InvalidHostAdapter;
+    case SS_NO_DEVICE: return Err_NoDevice;
+    case SS_INVALID_SRB: return Err_InvalidSrb;
+    case SS_BUFFER_ALIGN: return Err_BufferAlign;
+    case SS_ASPI_IS_BUSY: return Err_AspiIsBusy;
+    case SS_BUFFER_TO_BIG: return Err_BufferTooBig;
+    default: return Err_Unknown;
   }
-  return false;
+}
+
+}  // namespace
+
+bool TASPIDevice::TranslateStatus(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
+  FLastError = SrbStatusError(SrbStatus, HaStat, TargStat);
+  return SrbStatus == SS_PENDING || SrbStatus == SS_COMP;
 }
 
 bool TASPIDevice::HostAdapterInquiry(uint8_t HaId, THostAdapterInfo& Info) {
@@ -218,6 +225,7 @@ void TASPIDevice::RefineFromSense() {
 
 std::string TASPIDevice::CopyPrintable(const uint8_t* Source, int Width) {
   int length = 0;
-  while (length < Width && Source[length] >= 0x20) ++length;
+  while (length < Width && Source[length] >= 0x20)
+    ++length;
   return std::string(reinterpret_cast<const char*>(Source), static_cast<std::size_t>(length));
 }

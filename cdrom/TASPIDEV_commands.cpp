@@ -19,8 +19,8 @@ bool TASPIDevice::SendCdb6(uint8_t Opcode, uint32_t Address, uint8_t Byte4, void
 }
 
 bool TASPIDevice::SendCdb10(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uint8_t Byte6,
-                            uint16_t Length, void* Buffer, uint32_t BufferLength,
-                            uint8_t Direction, uint32_t Timeout) {
+                            uint16_t Length, void* Buffer, uint32_t BufferLength, uint8_t Direction,
+                            uint32_t Timeout) {
   if (Buffer) std::memset(Buffer, 0, BufferLength);
   uint8_t cdb[10] = {};
   cdb[0] = Opcode;
@@ -32,8 +32,8 @@ bool TASPIDevice::SendCdb10(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uin
 }
 
 bool TASPIDevice::SendCdb12(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uint32_t Length,
-                            uint8_t Byte10, void* Buffer, uint32_t BufferLength,
-                            uint8_t Direction, uint32_t Timeout) {
+                            uint8_t Byte10, void* Buffer, uint32_t BufferLength, uint8_t Direction,
+                            uint32_t Timeout) {
   if (Buffer) std::memset(Buffer, 0, BufferLength);
   uint8_t cdb[12] = {};
   cdb[0] = Opcode;
@@ -49,7 +49,9 @@ namespace {
 constexpr uint8_t kInquiryOpcode = 0x12;
 constexpr uint8_t kInquiryLength = 100;
 
-bool Bit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
+bool Bit(uint8_t byte, int bit) {
+  return (byte >> bit) & 1;
+}
 
 // Standard INQUIRY data: byte 0 qualifier and type, 1 RMB, 2 versions, 3 flags and format,
 // 4 additional length, 7 capability bits, 8..15 vendor, 16..31 product, 32..35 revision.

@@ -38,7 +38,9 @@ TTocEntry DecodeTocEntry(const uint8_t* d) {
 
 }  // namespace
 
-TCdRom::~TCdRom() { ReleaseDevice(); }
+TCdRom::~TCdRom() {
+  ReleaseDevice();
+}
 
 void TCdRom::ReleaseDevice() {
   LockMedium(false);
@@ -70,7 +72,8 @@ bool TCdRom::ReadTOC(bool MSF, uint8_t StartTrack, TTocData& Toc) {
   const int length = BigEndian16(&r[0]);
   Toc.Count = std::min(std::max(length - 2, 0) / 8, kTocEntries);
   Toc.MSF = MSF;
-  for (int i = 0; i < Toc.Count; ++i) Toc.Entries[i] = DecodeTocEntry(&r[4 + 8 * i]);
+  for (int i = 0; i < Toc.Count; ++i)
+    Toc.Entries[i] = DecodeTocEntry(&r[4 + 8 * i]);
   return true;
 }
 

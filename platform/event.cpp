@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 // The handle carries fd + 1 so that a null handle never names descriptor 0.
-int FdOf(HANDLE event) { return static_cast<int>(reinterpret_cast<intptr_t>(event)) - 1; }
+int FdOf(HANDLE event) {
+  return static_cast<int>(reinterpret_cast<intptr_t>(event)) - 1;
+}
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -51,6 +53,8 @@ uint32_t WaitForSingleObject(HANDLE event, uint32_t timeoutMs) {
   }
 }
 
-bool CloseHandle(HANDLE event) { return close(FdOf(event)) == 0; }
+bool CloseHandle(HANDLE event) {
+  return close(FdOf(event)) == 0;
+}
 
 }  // namespace platform

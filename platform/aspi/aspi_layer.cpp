@@ -59,7 +59,8 @@ void CopyText(uint8_t (&field)[16], const std::string& text) {
 }
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+  for (int i = 0; i < bytes; ++i)
+    at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void HostAdapterInquiry(SRB_HAInquiry& block) {
@@ -119,7 +120,9 @@ void AbortCommand(const SRB_Abort& block) {
 
 }  // namespace
 
-void InstallHostAdapters(HostAdapterList adapters) { TheLayer().Install(std::move(adapters)); }
+void InstallHostAdapters(HostAdapterList adapters) {
+  TheLayer().Install(std::move(adapters));
+}
 
 uint32_t GetASPI32SupportInfo() {
   const auto count = std::min<std::size_t>(TheLayer().Count(), 255);

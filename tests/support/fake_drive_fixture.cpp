@@ -1,6 +1,8 @@
 #include "tests/support/fake_drive_fixture.h"
 
-void FakeDriveTest::SetUp() { InstallCdRoms({{0, 0}}); }
+void FakeDriveTest::SetUp() {
+  InstallCdRoms({{0, 0}});
+}
 
 void FakeDriveTest::TearDown() {
   drive.reset();
@@ -10,7 +12,8 @@ void FakeDriveTest::TearDown() {
 void FakeDriveTest::InstallCdRoms(std::initializer_list<std::pair<uint8_t, uint8_t>> addresses) {
   drive.reset();
   auto adapter = std::make_unique<FakeHostAdapter>();
-  for (const auto& [target, lun] : addresses) adapter->AddDevice(target, lun, 5);
+  for (const auto& [target, lun] : addresses)
+    adapter->AddDevice(target, lun, 5);
   fake = adapter.get();
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(adapter));
@@ -22,6 +25,7 @@ void FakeDriveTest::InstallCdRoms(std::initializer_list<std::pair<uint8_t, uint8
 
 std::vector<std::vector<uint8_t>> FakeDriveTest::Cdbs() const {
   std::vector<std::vector<uint8_t>> cdbs;
-  for (const auto& command : fake->Commands()) cdbs.push_back(command.cdb);
+  for (const auto& command : fake->Commands())
+    cdbs.push_back(command.cdb);
   return cdbs;
 }

@@ -27,39 +27,38 @@ TEST_P(TranslateStatusTest, MapsToError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TranslateStatusTest,
-    ::testing::Values(StatusCase{SS_PENDING, 0xFF, 0xFF, true, Err_None},
-                      StatusCase{SS_COMP, 0x09, 0x02, true, Err_None},
-                      StatusCase{SS_ABORTED, 0, 0, false, Err_Aborted},
-                      StatusCase{SS_ABORT_FAIL, 0, 0, false, Err_Aborted},
-                      StatusCase{SS_ERR, HASTAT_OK, STATUS_GOOD, false, Err_CheckCondition},
-                      StatusCase{SS_ERR, HASTAT_OK, STATUS_CHKCOND, false, Err_CheckCondition},
-                      StatusCase{SS_ERR, HASTAT_OK, STATUS_BUSY, false, Err_TargetBusy},
-                      StatusCase{SS_ERR, HASTAT_OK, STATUS_RESCONF, false,
-                                 Err_TargetReservationConflict},
-                      StatusCase{SS_ERR, HASTAT_OK, STATUS_QUEUE_FULL, false, Err_TargetQueueFull},
-                      StatusCase{SS_ERR, HASTAT_OK, 0x22, false, Err_Unknown},
-                      StatusCase{SS_ERR, 0xFF, 0xFF, false, Err_Unknown},
-                      StatusCase{SS_ERR, HASTAT_TIMEOUT, 0, false, Err_CommandTimeout},
-                      StatusCase{SS_ERR, HASTAT_COMMAND_TIMEOUT, 0, false, Err_SrbTimeout},
-                      StatusCase{SS_ERR, HASTAT_MESSAGE_REJECT, 0, false, Err_MessageReject},
-                      StatusCase{SS_ERR, HASTAT_BUS_RESET, 0, false, Err_BusReset},
-                      StatusCase{SS_ERR, HASTAT_PARITY_ERROR, 0, false, Err_ParityError},
-                      StatusCase{SS_ERR, HASTAT_REQUEST_SENSE_FAILED, 0, false,
-                                 Err_RequestSenseFailed},
-                      StatusCase{SS_ERR, HASTAT_SEL_TO, 0, false, Err_SelectionTimeout},
-                      StatusCase{SS_ERR, HASTAT_DO_DU, 0, false, Err_DataOverrun},
-                      StatusCase{SS_ERR, HASTAT_BUS_FREE, 0, false, Err_UnexpectedBusFree},
-                      StatusCase{SS_ERR, HASTAT_PHASE_ERR, 0, false, Err_BusPhaseSequence},
-                      StatusCase{SS_ERR, 0x0C, 0, false, Err_Unknown},
-                      StatusCase{SS_ERR, 0x15, 0, false, Err_Unknown},
-                      StatusCase{SS_INVALID_CMD, 0, 0, false, Err_InvalidRequest},
-                      StatusCase{SS_INVALID_HA, 0, 0, false, Err_InvalidHostAdapter},
-                      StatusCase{SS_NO_DEVICE, 0, 0, false, Err_NoDevice},
-                      StatusCase{SS_INVALID_SRB, 0, 0, false, Err_InvalidSrb},
-                      StatusCase{SS_BUFFER_ALIGN, 0, 0, false, Err_BufferAlign},
-                      StatusCase{SS_ASPI_IS_BUSY, 0, 0, false, Err_AspiIsBusy},
-                      StatusCase{SS_BUFFER_TO_BIG, 0, 0, false, Err_BufferTooBig},
-                      StatusCase{0x05, 0, 0, false, Err_Unknown}));
+    ::testing::Values(
+        StatusCase{SS_PENDING, 0xFF, 0xFF, true, Err_None},
+        StatusCase{SS_COMP, 0x09, 0x02, true, Err_None},
+        StatusCase{SS_ABORTED, 0, 0, false, Err_Aborted},
+        StatusCase{SS_ABORT_FAIL, 0, 0, false, Err_Aborted},
+        StatusCase{SS_ERR, HASTAT_OK, STATUS_GOOD, false, Err_CheckCondition},
+        StatusCase{SS_ERR, HASTAT_OK, STATUS_CHKCOND, false, Err_CheckCondition},
+        StatusCase{SS_ERR, HASTAT_OK, STATUS_BUSY, false, Err_TargetBusy},
+        StatusCase{SS_ERR, HASTAT_OK, STATUS_RESCONF, false, Err_TargetReservationConflict},
+        StatusCase{SS_ERR, HASTAT_OK, STATUS_QUEUE_FULL, false, Err_TargetQueueFull},
+        StatusCase{SS_ERR, HASTAT_OK, 0x22, false, Err_Unknown},
+        StatusCase{SS_ERR, 0xFF, 0xFF, false, Err_Unknown},
+        StatusCase{SS_ERR, HASTAT_TIMEOUT, 0, false, Err_CommandTimeout},
+        StatusCase{SS_ERR, HASTAT_COMMAND_TIMEOUT, 0, false, Err_SrbTimeout},
+        StatusCase{SS_ERR, HASTAT_MESSAGE_REJECT, 0, false, Err_MessageReject},
+        StatusCase{SS_ERR, HASTAT_BUS_RESET, 0, false, Err_BusReset},
+        StatusCase{SS_ERR, HASTAT_PARITY_ERROR, 0, false, Err_ParityError},
+        StatusCase{SS_ERR, HASTAT_REQUEST_SENSE_FAILED, 0, false, Err_RequestSenseFailed},
+        StatusCase{SS_ERR, HASTAT_SEL_TO, 0, false, Err_SelectionTimeout},
+        StatusCase{SS_ERR, HASTAT_DO_DU, 0, false, Err_DataOverrun},
+        StatusCase{SS_ERR, HASTAT_BUS_FREE, 0, false, Err_UnexpectedBusFree},
+        StatusCase{SS_ERR, HASTAT_PHASE_ERR, 0, false, Err_BusPhaseSequence},
+        StatusCase{SS_ERR, 0x0C, 0, false, Err_Unknown},
+        StatusCase{SS_ERR, 0x15, 0, false, Err_Unknown},
+        StatusCase{SS_INVALID_CMD, 0, 0, false, Err_InvalidRequest},
+        StatusCase{SS_INVALID_HA, 0, 0, false, Err_InvalidHostAdapter},
+        StatusCase{SS_NO_DEVICE, 0, 0, false, Err_NoDevice},
+        StatusCase{SS_INVALID_SRB, 0, 0, false, Err_InvalidSrb},
+        StatusCase{SS_BUFFER_ALIGN, 0, 0, false, Err_BufferAlign},
+        StatusCase{SS_ASPI_IS_BUSY, 0, 0, false, Err_AspiIsBusy},
+        StatusCase{SS_BUFFER_TO_BIG, 0, 0, false, Err_BufferTooBig},
+        StatusCase{0x05, 0, 0, false, Err_Unknown}));
 
 // A CHECK CONDITION whose sense bytes are given; what the command reports.
 struct SenseCase {
@@ -135,7 +134,8 @@ TEST_F(ExecTest, NoUsableDeviceSendsNothing) {
 TEST_F(ExecTest, LongCdbIsCutToSixteenBytes) {
   fake->ClearCommands();
   uint8_t cdb[20];
-  for (int i = 0; i < 20; ++i) cdb[i] = static_cast<uint8_t>(i + 1);
+  for (int i = 0; i < 20; ++i)
+    cdb[i] = static_cast<uint8_t>(i + 1);
   EXPECT_TRUE(drive->ExecSCSICommand(cdb, 20, nullptr, 0, 0, 1000));
   ASSERT_EQ(fake->Commands().size(), 1u);
   EXPECT_EQ(fake->Commands()[0].cdb, std::vector<uint8_t>(cdb, cdb + 16));
@@ -167,7 +167,8 @@ TEST_F(ExecTest, TimeOutAbortsAndTheLateReplyNeverReachesTheBuffer) {
   // The fake answers the aborted command with 0xEE bytes; the caller's buffer stays cleared.
   fake->SetHang(false);
   EXPECT_TRUE(drive->TestUnitReady());
-  for (uint8_t byte : buffer) ASSERT_EQ(byte, 0);
+  for (uint8_t byte : buffer)
+    ASSERT_EQ(byte, 0);
 }
 
 TEST(CopyPrintableTest, StopsAtControlBytesAndKeepsBlanks) {

@@ -109,7 +109,8 @@ TEST_F(CdbTest, ReadCdClearsTheBufferBeforeReading) {
   fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 3, 0x11, 0); });
   EXPECT_FALSE(drive->ReadCD(0, 1, audio.data(), 2352));
   EXPECT_EQ(drive->FLastError, Err_SenseMediumError);
-  for (uint8_t byte : audio) ASSERT_EQ(byte, 0);
+  for (uint8_t byte : audio)
+    ASSERT_EQ(byte, 0);
 }
 
 // A READ TOC reply with the given data length field and descriptors.
@@ -118,7 +119,8 @@ Bytes TocReply(uint16_t dataLength, int first, int last, const std::vector<Bytes
   PutBigEndian16(reply.data(), dataLength);
   reply[2] = static_cast<uint8_t>(first);
   reply[3] = static_cast<uint8_t>(last);
-  for (const auto& d : descriptors) reply.insert(reply.end(), d.begin(), d.end());
+  for (const auto& d : descriptors)
+    reply.insert(reply.end(), d.begin(), d.end());
   return reply;
 }
 
@@ -134,7 +136,8 @@ using TocTest = FakeDriveTest;
 
 TEST_F(TocTest, NinetyNineTracksFillEveryEntry) {
   std::vector<Bytes> descriptors;
-  for (int t = 1; t <= 99; ++t) descriptors.push_back(Descriptor(0x10, uint8_t(t), t * 1000));
+  for (int t = 1; t <= 99; ++t)
+    descriptors.push_back(Descriptor(0x10, uint8_t(t), t * 1000));
   descriptors.push_back(Descriptor(0x10, 0xAA, 100000));
   const Bytes reply = TocReply(2 + 8 * 100, 1, 99, descriptors);
   ASSERT_EQ(reply.size(), 804u);
@@ -188,9 +191,9 @@ TEST_P(TocLengthTest, CountFollowsTheDataLength) {
 // Lengths below 10 hold no whole descriptor; above 802 the reply cannot hold more than 100.
 INSTANTIATE_TEST_SUITE_P(Table, TocLengthTest,
                          ::testing::Values(LengthCase{0, 0}, LengthCase{1, 0}, LengthCase{2, 0},
-                                           LengthCase{9, 0}, LengthCase{10, 1},
-                                           LengthCase{17, 1}, LengthCase{802, 100},
-                                           LengthCase{810, 100}, LengthCase{0xFFFF, 100}));
+                                           LengthCase{9, 0}, LengthCase{10, 1}, LengthCase{17, 1},
+                                           LengthCase{802, 100}, LengthCase{810, 100},
+                                           LengthCase{0xFFFF, 100}));
 
 TEST_F(TocTest, FailureKeepsEntriesButEmptiesTheTable) {
   const Bytes reply = TocReply(2 + 16, 1, 1, {Descriptor(0x10, 1, 0), Descriptor(0x10, 0xAA, 9)});

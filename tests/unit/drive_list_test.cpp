@@ -18,8 +18,8 @@ void InquiryNamesAddress(ScsiCommand& command) {
   if (command.cdb[0] != 0x12) return;
   std::vector<uint8_t> reply(96, ' ');
   reply[0] = 5;
-  const std::string vendor = "T" + std::to_string(command.target) + "L" +
-                             std::to_string(command.lun);
+  const std::string vendor =
+      "T" + std::to_string(command.target) + "L" + std::to_string(command.lun);
   std::memcpy(&reply[8], vendor.data(), vendor.size());
   std::memcpy(&reply[16], "DRIVE", 5);
   std::memcpy(&reply[32], "1.00", 4);
@@ -115,7 +115,8 @@ TEST_F(DriveListTest, AdapterReportingNoTargetsIsScannedForEight) {
 
 TEST_F(DriveListTest, MoreDrivesThanSlotsKeepsTheFirst27) {
   FakeHostAdapter* adapter = AddAdapter(30);
-  for (uint8_t t = 0; t < 30; ++t) adapter->AddDevice(t, 0, 5);
+  for (uint8_t t = 0; t < 30; ++t)
+    adapter->AddDevice(t, 0, 5);
   Find();
   EXPECT_EQ(DriveCount, kMaxDrives);
   EXPECT_EQ(DriveAddresses[26].Target, 26);

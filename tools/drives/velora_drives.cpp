@@ -58,7 +58,8 @@ Options ParseArguments(int argc, char** argv) {
       Fail("unknown argument: " + arg);
     }
   }
-  if (options.tray != Options::Tray::kLeave && !options.drive) Fail("--open and --close need --drive");
+  if (options.tray != Options::Tray::kLeave && !options.drive)
+    Fail("--open and --close need --drive");
   return options;
 }
 
@@ -94,8 +95,8 @@ void PrintToc(const TTocData& toc) {
     }
     const uint32_t next = i + 1 < toc.Count ? toc.Entries[i + 1].Address : entry.Address;
     std::printf("    %5u  %-6s %9u  %s  %s\n", entry.TrackNumber,
-                entry.DataTrack ? "data" : "audio", entry.Address,
-                Msf(entry.Address + 150).c_str(), Msf(next - entry.Address).c_str());
+                entry.DataTrack ? "data" : "audio", entry.Address, Msf(entry.Address + 150).c_str(),
+                Msf(next - entry.Address).c_str());
   }
 }
 
