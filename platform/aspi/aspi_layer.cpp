@@ -138,16 +138,15 @@ uint32_t SendASPI32Command(void* srb) {
     case SC_GET_DEV_TYPE:
       GetDeviceType(*static_cast<SRB_GDEVBlock*>(srb));
       return header->SRB_Status;
-    case SC_EXEC_SCSI_CMD:
-      return ExecScsiCommand(*static_cast<SRB_ExecSCSICmd*>(srb));
+    case SC_EXEC_SCSI_CMD: return ExecScsiCommand(*static_cast<SRB_ExecSCSICmd*>(srb));
     case SC_ABORT_SRB:
       AbortCommand(*static_cast<SRB_Abort*>(srb));
       header->SRB_Status = SS_COMP;
       return SS_COMP;
-    default:
-      header->SRB_Status = SS_INVALID_CMD;
-      return SS_INVALID_CMD;
+    default: break;
   }
+  header->SRB_Status = SS_INVALID_CMD;
+  return SS_INVALID_CMD;
 }
 
 }  // namespace aspi
