@@ -1,0 +1,103 @@
+#include "settings/settings.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "platform/program_path.h"
+#include "platform/registry/command_line.h"
+#include "platform/registry/registry.h"
+#include "player/message_box.h"
+#include "settings/integer_text.h"
+
+using platform::HKEY_CURRENT_USER;
+using platform::HKEY_LOCAL_MACHINE;
+using platform::TRegistry;
+
+int32_t ActiveDrive = 0;
+bool AutoRun = false;
+bool AutoPlay = false;
+bool ShowTips = true;
+int32_t FFSpeed = 10;
+
+namespace {
+
+constexpr char kSettingsKey[] = "velora";
+constexpr char kSectionKey[] = "velora\\Option";
+constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr char kAutorunName[] = "Velora autorun";
+
+// A setting stored as text is read by ParseIntegerText; one stored as a 32-bit number, as
+// another tool may write it, is taken as that number. Any other type is reported on standard
+// error, not in a message box, so that start-up goes on, and takes the default.
+int32_t ReadSettingInteger(const std::string& name, int32_t fallback) {
+  TRegistry section(HKEY_CURRENT_USER);
+  if (!section.OpenKey(kSectionKey, false)) return fallback;
+  if (const auto text = section.ReadString(name)) return ParseIntegerText(*text).value_or(fallback);
+  if (const auto number = section.ReadInteger(name)) return static_cast<int32_t>(*number);
+  if (section.GetDataType(name) != platform::rdUnknown) {
+    std::fprintf(stderr, "velora: Invalid data type for '%s'\n", name.c_str());
+  }
+  return fallback;
+}
+
+bool ReadSettingBool(const std::string& name, bool fallback) {
+  return ReadSettingInteger(name, fallback ? 1 : 0) != 0;
+}
+
+bool WriteSetting(const std::string& name, const std::string& text) {
+  TRegistry section(HKEY_CURRENT_USER);
+  if (!section.OpenKey(kSectionKey, true)) {
+    ShowMessage(std::string("Failed to create key ") + kSectionKey);
+    return false;
+  }
+  if (!section.WriteString(name, text)) {
+    ShowMessage("Failed to set data for '" + name + "'");
+    return false;
+  }
+  return true;
+}
+
+std::string BoolText(bool value) {
+  return value ? "1" : "0";
+}
+
+}  // namespace
+
+void LoadSettings() {
+  // Nothing to report if the key cannot be made: every setting then takes its default.
+  TRegistry(HKEY_CURRENT_USER).OpenKey(kSettingsKey, true);
+  ActiveDrive = ReadSettingInteger("actioncdrom", 0);
+  AutoRun = ReadSettingBool("aunrun", false);
+  AutoPlay = ReadSettingBool("aunplay", false);
+  ShowTips = ReadSettingBool("tips", true);
+  FFSpeed = ReadSettingInteger("ffspeed", 10);
+}
+
+bool SaveSettings() {
+  if (!TRegistry(HKEY_CURRENT_USER).OpenKey(kSettingsKey, true)) {
+    ShowMessage(std::string("Failed to create key ") + kSettingsKey);
+    return false;
+  }
+  const std::pair<const char*, std::string> values[] = {
+      {"actioncdrom", std::to_string(ActiveDrive)},
+      {"aunrun", BoolText(AutoRun)},
+      {"aunplay", BoolText(AutoPlay)},
+      {"tips", BoolText(ShowTips)},
+      {"ffspeed", std::to_string(FFSpeed)},
+  };
+  for (const auto& [name, text] : values) {
+    if (!WriteSetting(name, text)) return false;
+  }
+  const std::string command = platform::QuoteWindowsArgument(ProgramFilePath()) + " -s";
+  SetAutorun(kAutorunName, command, AutoRun);
+  return true;
+}
+
+void SetAutorun(const std::string& Name, const std::string& Command, bool Enable) {
+  TRegistry run(HKEY_LOCAL_MACHINE);
+  if (Enable) {
+    if (run.OpenKey(kRunKey, true)) run.WriteString(Name, Command);
+  } else if (run.OpenKey(kRunKey, false)) {
+    run.DeleteValue(Name);
+  }
+}

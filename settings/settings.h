@@ -1,0 +1,30 @@
+// The player's five settings, kept under HKEY_CURRENT_USER\velora\Option, and the autorun
+// entry that starts the player minimised at log-in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Index into the drive list of the drive to play from.
+extern int32_t ActiveDrive;
+// Keep the autorun entry in the Run key.
+extern bool AutoRun;
+// Start playing as soon as a disc with audio tracks is loaded.
+extern bool AutoPlay;
+// Show the tip of the day when the main window is shown.
+extern bool ShowTips;
+// Seconds skipped by one fast forward or reverse.
+extern int32_t FFSpeed;
+
+// Fills the five settings from the registry; what is missing or unreadable takes its default.
+// Creates the key "velora" on the first start.
+void LoadSettings();
+
+// Writes the five settings, then brings the autorun entry up to date. On the first value that
+// cannot be written it shows the failure, stops and returns false; the values before it stay
+// written and the autorun entry is left alone.
+bool SaveSettings();
+
+// Makes the value `Name` of the Run key hold `Command` (Enable) or removes it. Any failure is
+// ignored: typically the user may not write there, and the settings are saved all the same.
+void SetAutorun(const std::string& Name, const std::string& Command, bool Enable);
