@@ -1,60 +1,77 @@
 #include "platform/event.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <array>
+#include <atomic>
 #include <chrono>
-#include <cstdint>
+#include <condition_variable>
+#include <mutex>
 
 namespace platform {
 namespace {
 
-// The handle carries fd + 1 so that a null handle never names descriptor 0.
-int FdOf(HANDLE event) {
-  return static_cast<int>(reinterpret_cast<intptr_t>(event)) - 1;
+struct Event {
+  std::atomic<bool> inUse{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool signalled = false;
+};
+
+// More than the commands that can be waited for at once: one per thread that talks to a drive.
+constexpr std::size_t kEvents = 64;
+
+std::array<Event, kEvents>& Events() {
+  static std::array<Event, kEvents> events;
+  return events;
 }
 
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+Event* Of(HANDLE handle) {
+  return static_cast<Event*>(handle);
 }
 
 }  // namespace
 
 HANDLE CreateEventA(bool initialState) {
-  const int fd = eventfd(initialState ? 1 : 0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fd < 0) return nullptr;
-  return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1);
-}
-
-bool SetEvent(HANDLE event) {
-  const uint64_t one = 1;
-  return write(FdOf(event), &one, sizeof one) == sizeof one;
-}
-
-bool ResetEvent(HANDLE event) {
-  uint64_t count = 0;
-  if (read(FdOf(event), &count, sizeof count) == sizeof count) return true;
-  return errno == EAGAIN;  // already not signalled
-}
-
-uint32_t WaitForSingleObject(HANDLE event, uint32_t timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  pollfd entry{FdOf(event), POLLIN, 0};
-  for (;;) {
-    const int wait = timeoutMs == INFINITE ? -1 : RemainingMs(deadline);
-    const int ready = poll(&entry, 1, wait);
-    if (ready > 0) return (entry.revents & POLLIN) ? WAIT_OBJECT_0 : WAIT_FAILED;
-    if (ready == 0) return WAIT_TIMEOUT;
-    if (errno != EINTR) return WAIT_FAILED;
+  for (Event& event : Events()) {
+    bool expected = false;
+    if (!event.inUse.compare_exchange_strong(expected, true, std::memory_order_acquire)) continue;
+    std::lock_guard lock(event.mutex);
+    event.signalled = initialState;
+    return &event;
   }
+  return nullptr;
 }
 
-bool CloseHandle(HANDLE event) {
-  return close(FdOf(event)) == 0;
+bool SetEvent(HANDLE handle) {
+  Event* event = Of(handle);
+  std::lock_guard lock(event->mutex);
+  event->signalled = true;
+  // Notified under the lock: once a waiter has seen the event, this thread is done with it.
+  event->changed.notify_all();
+  return true;
+}
+
+bool ResetEvent(HANDLE handle) {
+  Event* event = Of(handle);
+  std::lock_guard lock(event->mutex);
+  event->signalled = false;
+  return true;
+}
+
+uint32_t WaitForSingleObject(HANDLE handle, uint32_t timeoutMs) {
+  Event* event = Of(handle);
+  std::unique_lock lock(event->mutex);
+  const auto signalled = [event] { return event->signalled; };
+  if (timeoutMs == INFINITE) {
+    event->changed.wait(lock, signalled);
+    return WAIT_OBJECT_0;
+  }
+  const bool done = event->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled);
+  return done ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+bool CloseHandle(HANDLE handle) {
+  Of(handle)->inUse.store(false, std::memory_order_release);
+  return true;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/event.h"
 #include "tests/support/fake_drive_fixture.h"
 
 using namespace aspi;
@@ -169,6 +170,19 @@ TEST_F(ExecTest, TimeOutAbortsAndTheLateReplyNeverReachesTheBuffer) {
   EXPECT_TRUE(drive->TestUnitReady());
   for (uint8_t byte : buffer)
     ASSERT_EQ(byte, 0);
+}
+
+TEST_F(ExecTest, NoFreeEventSendsNothing) {
+  std::vector<platform::HANDLE> taken;
+  while (platform::HANDLE event = platform::CreateEventA(false))
+    taken.push_back(event);
+  fake->ClearCommands();
+  EXPECT_FALSE(drive->TestUnitReady());
+  EXPECT_EQ(drive->FLastError, Err_NoEvent);
+  for (platform::HANDLE event : taken)
+    platform::CloseHandle(event);
+  EXPECT_TRUE(fake->Commands().empty());
+  EXPECT_TRUE(drive->TestUnitReady());
 }
 
 TEST(CopyPrintableTest, StopsAtControlBytesAndKeepsBlanks) {
