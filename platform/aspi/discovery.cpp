@@ -1,7 +1,13 @@
+#include "platform/aspi/emulated_drive.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/aspi/sg_linux.h"
 
 namespace aspi {
 
-HostAdapterList DiscoverHostAdapters() { return {}; }
+HostAdapterList DiscoverHostAdapters() {
+  HostAdapterList adapters = FindSgHostAdapters();
+  if (auto emulated = MakeEmulatedAdapterFromEnvironment()) adapters.push_back(std::move(emulated));
+  return adapters;
+}
 
 }  // namespace aspi

@@ -1,0 +1,25 @@
+// The replies of the emulated drive that depend only on the CDB and the disc's layout:
+// INQUIRY data and the table of contents. Each returns the sense code of a CHECK CONDITION,
+// or nothing when the command succeeded (its data then copied into the command's buffer).
+#pragma once
+
+#include <optional>
+
+#include "platform/aspi/disc_layout.h"
+#include "platform/aspi/host_adapter.h"
+#include "platform/aspi/scsi_sense.h"
+
+namespace aspi {
+
+using CommandResult = std::optional<SenseCode>;
+
+// SPC INQUIRY: standard data of a removable CD-ROM drive, up to the allocation length.
+CommandResult AnswerInquiry(ScsiCommand& command);
+
+// MMC READ TOC/PMA/ATIP, format 0 (the TOC), in LBA or MSF form.
+CommandResult AnswerReadToc(const DiscLayout& layout, ScsiCommand& command);
+
+// Copies as much of a reply as both the allocation length and the buffer take.
+void CopyReply(ScsiCommand& command, const uint8_t* reply, uint32_t length, uint32_t allocation);
+
+}  // namespace aspi

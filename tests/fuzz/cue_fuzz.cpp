@@ -1,0 +1,53 @@
+// libFuzzer target: any bytes as a CUE sheet; a sheet that parses is then placed on a disc
+// with file sizes drawn from the input, and the layout's promises are checked.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/aspi/cue_sheet.h"
+#include "platform/aspi/disc_layout.h"
+
+namespace {
+
+// Mostly whole sectors, now and then a ragged size, now and then an empty file.
+std::vector<uint64_t> FileSizes(const uint8_t* data, std::size_t size, std::size_t files) {
+  std::vector<uint64_t> sizes;
+  for (std::size_t i = 0; i < files; ++i) {
+    const uint8_t pick = data[(i * 31) % size];
+    const uint64_t sectorSize = pick & 1 ? 2048 : 2352;
+    sizes.push_back((pick * 97u + i * 4500u) * sectorSize + (pick % 7 == 0 ? 1 : 0));
+  }
+  return sizes;
+}
+
+void CheckLayout(const aspi::DiscLayout& layout) {
+  int32_t next = 0;
+  for (const aspi::Extent& extent : layout.extents) {
+    if (extent.firstLba != next || extent.frames <= 0) __builtin_trap();
+    next += extent.frames;
+  }
+  if (next != layout.leadOutLba) __builtin_trap();
+  int32_t previous = -1;
+  for (const aspi::LayoutTrack& track : layout.tracks) {
+    if (track.startLba <= previous || track.startLba >= layout.leadOutLba) __builtin_trap();
+    if (aspi::ExtentAt(layout, track.startLba).firstLba > track.startLba) __builtin_trap();
+    previous = track.startLba;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  aspi::CueSheet sheet;
+  std::string error;
+  if (!aspi::ParseCueSheet(text, "fuzz.cue", sheet, error)) return 0;
+  aspi::DiscLayout layout;
+  if (aspi::BuildDiscLayout(sheet, FileSizes(data, size, sheet.files.size()), layout, error)) {
+    CheckLayout(layout);
+  }
+  return 0;
+}
