@@ -3,6 +3,7 @@
 
 #include "cdrom/TASPIDEV.h"
 #include "platform/aspi/byte_order.h"
+#include "platform/aspi/scsi_opcodes.h"
 
 using namespace aspi;
 
@@ -46,7 +47,6 @@ bool TASPIDevice::SendCdb12(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uin
 
 namespace {
 
-constexpr uint8_t kInquiryOpcode = 0x12;
 constexpr uint8_t kInquiryLength = 100;
 
 bool Bit(uint8_t byte, int bit) {
@@ -89,7 +89,7 @@ bool TASPIDevice::Inquiry(TInquiryData& Data, TDriveAddress Address) {
   FLun = Address.Lun;
   uint8_t reply[kInquiryLength];
   const bool ok =
-      SendCdb6(kInquiryOpcode, 0, kInquiryLength, reply, sizeof reply, SRB_DIR_IN, FShortTimeout);
+      SendCdb6(op::kInquiry, 0, kInquiryLength, reply, sizeof reply, SRB_DIR_IN, FShortTimeout);
   if (FLastError == Err_None) DecodeInquiry(reply, Data);
   FHaId = noted.HaId;
   FTarget = noted.Target;

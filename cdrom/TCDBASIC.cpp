@@ -3,20 +3,14 @@
 #include <algorithm>
 
 #include "platform/aspi/byte_order.h"
+#include "platform/aspi/scsi_opcodes.h"
 
 using namespace aspi;
+using namespace aspi::op;
 
 const char* const AdrText[5] = {"None", "Position", "Catalogue", "ISRC", "Reserved"};
 
 namespace {
-
-// MMC operation codes.
-constexpr uint8_t kTestUnitReady = 0x00;
-constexpr uint8_t kStartStopUnit = 0x1B;
-constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
-constexpr uint8_t kLockUnlockCache = 0x36;
-constexpr uint8_t kReadToc = 0x43;
-constexpr uint8_t kReadCd = 0xBE;
 
 // READ TOC reply: a 4-byte header and up to 100 descriptors of 8 bytes.
 constexpr uint16_t kTocReplyLength = 4 + 8 * kTocEntries;

@@ -5,16 +5,12 @@
 #include <cstring>
 
 #include "platform/aspi/emulated_read_cd.h"
+#include "platform/aspi/scsi_opcodes.h"
 
 namespace aspi {
 namespace {
 
-constexpr uint8_t kTestUnitReady = 0x00;
-constexpr uint8_t kInquiry = 0x12;
-constexpr uint8_t kStartStopUnit = 0x1B;
-constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
-constexpr uint8_t kReadToc = 0x43;
-constexpr uint8_t kReadCd = 0xBE;
+using namespace op;
 
 void CompleteGood(ScsiCommand& command) {
   command.srbStatus = SS_COMP;
