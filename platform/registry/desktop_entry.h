@@ -1,4 +1,4 @@
-// The desktop entry (freedesktop.org Desktop Entry Specification) that starts one command at
+// The desktop entry (the freedesktop.org desktop entry format) that starts one command at
 // log-in.
 #pragma once
 
