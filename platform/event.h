@@ -14,7 +14,6 @@ using aspi::HANDLE;
 
 inline constexpr uint32_t WAIT_OBJECT_0 = 0;
 inline constexpr uint32_t WAIT_TIMEOUT = 258;
-inline constexpr uint32_t WAIT_FAILED = 0xFFFFFFFF;
 inline constexpr uint32_t INFINITE = 0xFFFFFFFF;
 
 // A manual-reset, unnamed event, signalled or not as asked; nullptr when none is free.
