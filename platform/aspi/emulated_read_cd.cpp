@@ -81,8 +81,9 @@ CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request
     if (bytes == 0) continue;
     const uint32_t room = command.dataLength - done;
     const bool fits = room >= static_cast<uint32_t>(bytes);
+    // A read that fails part-way hands back nothing, as a failed command of a real drive
+    // does through the SG_IO transport.
     if (!ReadSelected(image, frame, bytes, fits ? command.data + done : scratch)) {
-      command.transferred = done;
       return kUnrecoveredReadError;
     }
     if (!fits) std::memcpy(command.data + done, scratch, room);

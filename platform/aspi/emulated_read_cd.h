@@ -23,7 +23,7 @@ ReadCdRequest DecodeReadCd(const uint8_t* cdb);
 CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request);
 
 // Copies the frames of a checked request; scratch (one frame) takes a frame that only
-// partly fits. MEDIUM ERROR when a file cannot be read.
+// partly fits. MEDIUM ERROR, with nothing transferred, when a file cannot be read.
 CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request,
                              ScsiCommand& command, uint8_t* scratch);
 

@@ -42,7 +42,7 @@ struct ScsiCommand {
   uint8_t haStat = HASTAT_OK;
   uint8_t targStat = STATUS_GOOD;
   uint8_t sense[kSenseAreaSize] = {};
-  uint32_t transferred = 0;  // bytes of data the device returned
+  uint32_t transferred = 0;  // bytes of data the device returned; 0 when the command failed
 };
 
 class HostAdapter {

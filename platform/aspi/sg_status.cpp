@@ -14,10 +14,20 @@ void SetOutcome(ScsiCommand& out, uint8_t srbStatus, uint8_t haStat, uint8_t tar
 }
 
 // Bytes the device really returned: the residual says how much of the buffer stayed unused.
+// Only a command that succeeded returns data. Whatever the outcome, the sg driver copies its
+// whole buffer back with a residual of 0, so after a failure through /dev/sgN the caller's
+// buffer would hold the bytes of an earlier command.
 uint32_t Transferred(const sg_io_hdr_t& h) {
   if (h.resid <= 0) return h.dxfer_len;
   const auto unused = static_cast<unsigned int>(h.resid);
   return unused >= h.dxfer_len ? 0 : h.dxfer_len - unused;
+}
+
+// Fixed-format sense (response code 70h or 71h) with the key RECOVERED ERROR: the command
+// succeeded after the drive's own retries, and its data is good.
+bool IsRecoveredError(const uint8_t* sense) {
+  constexpr uint8_t kRecoveredError = 0x01;
+  return (sense[0] & 0x7E) == 0x70 && (sense[2] & 0x0F) == kRecoveredError;
 }
 
 void CopySense(const sg_io_hdr_t& h, ScsiCommand& out) {
@@ -100,7 +110,7 @@ void MapSgResult(int ioctlResult, int err, const sg_io_hdr_t& h, ScsiCommand& ou
     MapSgError(err, out);
     return;
   }
-  out.transferred = Transferred(h);
+  out.transferred = 0;
   CopySense(h, out);
   if (!MapHostStatus(h.host_status, out) || !MapDriverStatus(h.driver_status, out)) return;
   uint8_t status = ScsiStatus(h);
@@ -109,6 +119,7 @@ void MapSgResult(int ioctlResult, int err, const sg_io_hdr_t& h, ScsiCommand& ou
     status = STATUS_CHKCOND;
   }
   SetOutcome(out, status == STATUS_GOOD ? SS_COMP : SS_ERR, HASTAT_OK, status);
+  if (status == STATUS_GOOD || IsRecoveredError(out.sense)) out.transferred = Transferred(h);
 }
 
 }  // namespace aspi

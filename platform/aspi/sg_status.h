@@ -52,7 +52,8 @@ inline constexpr uint8_t HASTAT_SG_UNLISTED = 0xFF;
 // Fills the results of `out` (srbStatus, haStat, targStat, sense, transferred) from one
 // SG_IO call: its return value, the errno it left, and the header the kernel filled in.
 // Precedence: a failed call, then the host byte, then the driver byte, then the SCSI status.
-// The sense bytes the kernel wrote (from h.sbp) are copied whatever the outcome.
+// The sense bytes the kernel wrote (from h.sbp) are copied whatever the outcome; data counts
+// as transferred only for a command that succeeded (GOOD status, or RECOVERED ERROR).
 void MapSgResult(int ioctlResult, int err, const sg_io_hdr_t& h, ScsiCommand& out);
 
 // The results of a request that never reached the device, by the errno that stopped it.
