@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cdrom/drive_list.h"
+#include "tools/common/parse_int.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ struct Options {
   std::exit(2);
 }
 
-std::optional<int> ParseIndex(const std::string& text) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 0 || value >= kMaxDrives) return std::nullopt;
-  return static_cast<int>(value);
-}
-
 Options ParseArguments(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -48,7 +42,7 @@ Options ParseArguments(int argc, char** argv) {
       std::exit(0);
     } else if (arg == "--drive") {
       if (i + 1 >= argc) Fail("--drive needs an index");
-      options.drive = ParseIndex(argv[++i]);
+      options.drive = ParseInt(argv[++i], 0, kMaxDrives - 1);
       if (!options.drive) Fail(std::string("not a drive index: ") + argv[i]);
     } else if (arg == "--open") {
       options.tray = Options::Tray::kOpen;

@@ -1,0 +1,3 @@
+#include "audio/effect_settings.h"
+
+TEffectSettings EffectSettings;

@@ -1,0 +1,131 @@
+// The equalizer's frame loop. Both channels' ten bands run side by side as 20 lanes of
+// doubles, Width lanes to a vector: lane 2b + c holds band b of channel c. Nothing mixes two
+// lanes until the channel sums are formed, and those add whole numbers exactly, so neither
+// the lane order nor the vector width changes a single bit of the result.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "audio/equalizer.h"
+
+inline constexpr int kEqSlots = 3;
+inline constexpr int kEqLanes = 2 * kEqBands;
+
+// The filter history: the slot of the sample being processed, the input per slot and channel
+// (every band sees the same input) and the band outputs per slot and lane. Inputs and band
+// outputs are 16-bit values, kept as doubles, which hold them exactly.
+struct TEqHistory {
+  int32_t Index;
+  double Input[kEqSlots][2];
+  double Output[kEqSlots][kEqLanes];
+};
+
+template <int Width>
+struct TEqVector {
+  typedef double Type __attribute__((vector_size(Width * sizeof(double))));
+};
+
+// Vectors are passed by reference only: these helpers are always inlined, and a vector passed
+// by value would need an AVX calling convention outside the AVX2 build.
+template <int Width>
+class TEqLanes {
+ public:
+  // Takes the coefficients from EqAlpha, EqBeta and EqGamma as they are now.
+  [[gnu::always_inline]] explicit TEqLanes(const TEqGains& Gains) {
+    for (int lane = 0; lane < kEqLanes; ++lane) {
+      const int v = lane / Width, l = lane % Width, band = lane / 2;
+      // Doubled: 2 * (((a * d) + g * y1) - b * y2) equals ((2a * d) + 2g * y1) - 2b * y2
+      // exactly, since doubling is exact in binary floating point.
+      Alpha[v][l] = 2.0 * EqAlpha[band];
+      Gamma[v][l] = 2.0 * EqGamma[band];
+      Beta[v][l] = 2.0 * EqBeta[band];
+      Gain[v][l] = Gains[band];
+    }
+  }
+
+  [[gnu::always_inline]] void Run(TEqHistory& History, int16_t* Block, int32_t Frames) const {
+    for (int32_t f = 0; f < Frames; ++f) {
+      int16_t* sample = Block + 2 * f;
+      const int i = History.Index;
+      const int j = (i + 2) % kEqSlots;  // the previous sample
+      const int k = (i + 1) % kEqSlots;  // the sample before that
+      History.Input[i][0] = sample[0];
+      History.Input[i][1] = sample[1];
+      const double left = History.Input[i][0] - History.Input[k][0];
+      const double right = History.Input[i][1] - History.Input[k][1];
+      TVector d;
+      if constexpr (Width == 2)
+        d = TVector{left, right};
+      else
+        d = TVector{left, right, left, right};
+      Filter(d, History.Output[j], History.Output[k], History.Output[i]);
+      Sum(History.Output[i], sample);
+      History.Index = k;
+    }
+  }
+
+ private:
+  using TVector = typename TEqVector<Width>::Type;
+  static constexpr int kVectors = kEqLanes / Width;
+
+  [[gnu::always_inline]] static void Load(TVector& V, const double* Lanes) {
+    std::memcpy(&V, Lanes, sizeof V);
+  }
+
+  // Rounds to the nearest whole number, halves to even, for |V| < 2^51: adding 1.5 * 2^52
+  // leaves no fraction bits, so the addition itself rounds in the default rounding mode.
+  [[gnu::always_inline]] static void RoundHalfEven(TVector& V) {
+    constexpr double kShift = 6755399441055744.0;
+    V = (V + kShift) - kShift;
+  }
+
+  // Keeps the low 16 bits of whole numbers below 2^50 in magnitude, as two's complement.
+  // Adding 1.5 * 2^68 to V + 1/2 rounds it to a multiple of 65536 (an addition of that size
+  // keeps no smaller bits); V + 1/2 is never halfway between two of them, and V minus that
+  // multiple lies in -32768..32767.
+  [[gnu::always_inline]] static void Wrap16(TVector& V) {
+    constexpr double kShift = 442721857769029238784.0;
+    V -= ((V + 0.5) + kShift) - kShift;
+  }
+
+  // Stores every band's new output.
+  [[gnu::always_inline]] void Filter(const TVector& D, const double* Yj, const double* Yk,
+                                     double* Yi) const {
+#pragma GCC unroll 10
+    for (int v = 0; v < kVectors; ++v) {
+      TVector yj, yk;
+      Load(yj, Yj + v * Width);
+      Load(yk, Yk + v * Width);
+      TVector y = ((Alpha[v] * D) + Gamma[v] * yj) - Beta[v] * yk;
+      RoundHalfEven(y);
+      Wrap16(y);
+      std::memcpy(Yi + v * Width, &y, sizeof y);
+    }
+  }
+
+  // Each gain product is rounded before it is added; the terms are whole numbers far below
+  // 2^53, so the sums are exact in any order. Even lanes hold the left channel.
+  [[gnu::always_inline]] void Sum(const double* Y, int16_t* Sample) const {
+    TVector sum{};
+#pragma GCC unroll 10
+    for (int v = 0; v < kVectors; ++v) {
+      TVector term;
+      Load(term, Y + v * Width);
+      term *= Gain[v];
+      RoundHalfEven(term);
+      sum += term;
+    }
+    double channel[2] = {0, 0};
+    for (int l = 0; l < Width; ++l)
+      channel[l % 2] += sum[l];
+    for (int c = 0; c < 2; ++c)
+      Sample[c] = static_cast<int16_t>(std::min(std::max(channel[c], -32768.0), 32767.0));
+  }
+
+  TVector Alpha[kVectors];
+  TVector Gamma[kVectors];
+  TVector Beta[kVectors];
+  TVector Gain[kVectors];
+};

@@ -1,0 +1,57 @@
+#include "audio/key_shift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/audio_block.h"
+#include "audio/real48.h"
+
+namespace {
+
+constexpr int32_t kScratchSamples = 65536;
+// A private copy of the block being resampled.
+int16_t KeyShiftScratch[kScratchSamples];
+
+// The position and the step are non-negative and either 0 or at least 2/3, so in the six-byte
+// Real they are always whole multiples of 2^-40: held as counts of 2^-40 they are exact.
+constexpr int kPositionFractionBits = 40;
+
+// Source frames per output frame, 20 / (Shift + 20), rounded to the format. The quotient is
+// taken to 58 fraction bits with a sticky bit for the remainder, so it rounds only once.
+uint64_t Step(int32_t Shift) {
+  constexpr int kExtraBits = 18;
+  const uint64_t numerator = uint64_t{20} << (kPositionFractionBits + kExtraBits);
+  const uint64_t divisor = static_cast<uint64_t>(Shift + 20);
+  const uint64_t quotient = numerator / divisor | (numerator % divisor != 0 ? 1 : 0);
+  return RoundToReal48(quotient) >> kExtraBits;
+}
+
+// The position rounded to a whole frame, halves to even.
+int32_t NearestFrame(uint64_t Position) {
+  return static_cast<int32_t>(RoundOffBits(Position, kPositionFractionBits) >>
+                              kPositionFractionBits);
+}
+
+// The new length: the old one scaled by (Shift + 20) / 20, cut to whole sample frames.
+int32_t ShiftedLength(int32_t Shift, int32_t Length) {
+  const double scaled = ((Shift + 20) * 0.05) * Length;
+  return static_cast<int32_t>(std::nearbyint(scaled)) & ~3;
+}
+
+}  // namespace
+
+void KeyShift(int16_t* Block, int32_t& Length, int32_t Position) {
+  const int32_t shift = -Position;
+  if (shift > 10 || shift < -10) return;
+  const int32_t newLength = ShiftedLength(shift, Length);
+  const uint64_t step = Step(shift);
+  std::copy_n(Block, std::max(Length / 2, 0), KeyShiftScratch);
+  TReal48Sum position(step);
+  for (int32_t o = 0; o < newLength / kBytesPerSampleFrame; ++o) {
+    std::memcpy(Block + 2 * o, KeyShiftScratch + 2 * NearestFrame(position.Value()),
+                kBytesPerSampleFrame);
+    position.Advance();
+  }
+  Length = newLength;
+}

@@ -1,0 +1,79 @@
+#include "audio/recorder.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "audio/effect_settings.h"
+#include "audio/wav_file.h"
+#include "player/message_box.h"
+#include "player/player_state.h"
+
+std::atomic<bool> Recording{false};
+std::atomic<int32_t> RecordedBytes{0};
+
+namespace {
+
+constexpr char kWriteFailed[] = "Can't write the wave file";
+constexpr int32_t kMaxDataSize = std::numeric_limits<int32_t>::max();
+constexpr int64_t kFramesPerSecond = 75;
+constexpr int64_t kBytesPerSecond = 176400;
+
+// The open WAV file, -1 when none. Set before Recording is raised; the streaming thread writes
+// a block only after it has seen Recording (acquire), so the flag orders the two.
+int RecordStream = -1;
+
+// The whole seconds of the range just loaded, in bytes: what the file claims until the stop
+// writes the exact size. A range from a damaged table of contents stays within what the header
+// can state.
+uint32_t ProvisionalDataSize() {
+  const int64_t Bytes = RangeLength.load() / kFramesPerSecond * kBytesPerSecond;
+  return static_cast<uint32_t>(std::clamp<int64_t>(Bytes, 0, kMaxDataSize));
+}
+
+// Writes the exact header, flushes and closes. False when any step failed: the header on disk
+// may then not match the data.
+bool FinishWavFile(int Fd, uint32_t DataSize) {
+  const bool Written = WriteWavHeader(Fd, DataSize) && fsync(Fd) == 0;
+  return close(Fd) == 0 && Written;
+}
+
+}  // namespace
+
+void StartRecording() {
+  if (!EffectSettings.RecordOn.load() || EffectSettings.RecordFileName.empty()) return;
+  // A recording left open between tracks goes on into the same file.
+  if (Recording.load()) return;
+  RecordedBytes.store(0);
+  const int Fd = CreateWavFile(EffectSettings.RecordFileName);
+  if (Fd < 0) {
+    ShowMessage(kWriteFailed);
+    return;
+  }
+  // The provisional header's result is left alone: a disk too full for it fails the first block
+  // too, which ends the range. Should space come back, the audio still starts after the
+  // header's place and the stop writes the header whole.
+  WriteWavHeader(Fd, ProvisionalDataSize());
+  lseek(Fd, sizeof(TWavHeader), SEEK_SET);
+  RecordStream = Fd;
+  Recording.store(true, std::memory_order_release);
+}
+
+void StopRecording() {
+  if (!Recording.load()) return;
+  // Lowered before the close, so no block can reach a descriptor number the system reuses.
+  Recording.store(false);
+  const int Fd = std::exchange(RecordStream, -1);
+  if (!FinishWavFile(Fd, static_cast<uint32_t>(RecordedBytes.load()))) ShowMessage(kWriteFailed);
+}
+
+int32_t WriteRecordBlock(const void* Data, int32_t Length) {
+  // RecordedBytes is what the final header states: a block that would carry it past what it
+  // can hold is refused whole rather than making the header lie.
+  if (Length > kMaxDataSize - RecordedBytes.load()) return 0;
+  const int32_t Written = WriteFully(RecordStream, Data, Length);
+  RecordedBytes.fetch_add(Written);
+  return Written;
+}

@@ -1,0 +1,17 @@
+// Vocal cancel (both channels become right minus left) and the echo, which mixes two delayed
+// copies of its own past output into the signal. Both work in place on interleaved stereo
+// samples and handle Length div 4 sample frames.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kEchoRingSamples = 65536;
+// The echo's own past output, interleaved like the block, and the index of the next left
+// sample to write (always even). Owned by the streaming thread.
+extern int16_t EchoRing[kEchoRingSamples];
+extern int32_t EchoWritePos;
+
+void VocalCancel(int16_t* Block, int32_t Length);
+// Delay in samples (position of the echo trackbar times 2206); below 1 nothing happens.
+void Echo(int16_t* Block, int32_t Length, int32_t Delay);
+void ResetEcho();

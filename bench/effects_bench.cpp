@@ -1,0 +1,93 @@
+// The sound effects on one AudioBlock each, and the whole chain as the streaming thread runs
+// it: vocal cancel, the equalizer with every band in use, key shift at -5 (the longest block)
+// and echo at position 10. The "x_realtime" counter says how many times faster than playback
+// a block is processed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "audio/audio_block.h"
+#include "audio/equalizer.h"
+#include "audio/key_shift.h"
+#include "audio/vocal_echo.h"
+
+namespace {
+
+constexpr double kBlockSeconds = kAudioBlockBytes / (44100.0 * kBytesPerSampleFrame);
+
+std::vector<int16_t> MusicLikeBlock() {
+  std::mt19937 random(1);
+  std::normal_distribution<double> sample(0, 6000);
+  std::vector<int16_t> block(kBlockBufferBytes / 2);
+  for (int16_t& s : block)
+    s = static_cast<int16_t>(std::clamp(sample(random), -32768.0, 32767.0));
+  return block;
+}
+
+TEqGains EveryBandInUse() {
+  InitEqualizer();
+  return BandGains({0, 2, 4, 5, 6, 8, 3, 5, 7, 9});
+}
+
+void ReportRealtime(benchmark::State& state) {
+  state.counters["x_realtime"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate);
+}
+
+// Runs Effect on a fresh copy of a block per iteration; the copy is not timed.
+template <typename Effect>
+void RunOnBlocks(benchmark::State& state, Effect effect) {
+  const std::vector<int16_t> source = MusicLikeBlock();
+  std::vector<int16_t> block = source;
+  for (auto _ : state) {
+    state.PauseTiming();
+    block = source;
+    state.ResumeTiming();
+    effect(block.data());
+    benchmark::DoNotOptimize(block.data());
+  }
+  ReportRealtime(state);
+}
+
+void VocalCancelBlock(benchmark::State& state) {
+  RunOnBlocks(state, [](int16_t* block) { VocalCancel(block, kAudioBlockBytes); });
+}
+BENCHMARK(VocalCancelBlock);
+
+void EqualizeBlock(benchmark::State& state) {
+  const TEqGains gains = EveryBandInUse();
+  RunOnBlocks(state, [&](int16_t* block) { Equalize(block, kAudioBlockBytes, gains); });
+}
+BENCHMARK(EqualizeBlock);
+
+void KeyShiftBlock(benchmark::State& state) {
+  RunOnBlocks(state, [](int16_t* block) {
+    int32_t length = kAudioBlockBytes;
+    KeyShift(block, length, -5);
+  });
+}
+BENCHMARK(KeyShiftBlock);
+
+void EchoBlock(benchmark::State& state) {
+  ResetEcho();
+  RunOnBlocks(state, [](int16_t* block) { Echo(block, kAudioBlockBytes, 10 * 2206); });
+}
+BENCHMARK(EchoBlock);
+
+void WholeChainBlock(benchmark::State& state) {
+  const TEqGains gains = EveryBandInUse();
+  ResetEcho();
+  RunOnBlocks(state, [&](int16_t* block) {
+    int32_t length = kAudioBlockBytes;
+    VocalCancel(block, length);
+    Equalize(block, length, gains);
+    KeyShift(block, length, -5);
+    Echo(block, length, 10 * 2206);
+  });
+}
+BENCHMARK(WholeChainBlock);
+
+}  // namespace

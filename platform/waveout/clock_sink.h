@@ -1,0 +1,22 @@
+// The virtual device: plays by the clock alone, optionally faster than real time, and can
+// write every byte it plays to a file. It also stands in, silently and at real speed, for a
+// sound card that has failed while playing.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/waveout/wave_sink.h"
+#include "platform/waveout/waveout.h"
+
+namespace waveout {
+
+// Opens the virtual device; an empty CapturePath captures nothing. MMSYSERR_ERROR (with a
+// line on standard error) when the capture file cannot be created.
+MMRESULT OpenVirtualSink(double Speed, const std::string& CapturePath,
+                         std::unique_ptr<TWaveSink>& Sink);
+
+// Real-time pacing with no sound and no capture.
+std::unique_ptr<TWaveSink> MakeSilentSink();
+
+}  // namespace waveout

@@ -1,0 +1,45 @@
+#include "platform/waveout/device_choice.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/waveout/alsa_sink.h"
+#include "platform/waveout/clock_sink.h"
+
+namespace waveout {
+namespace {
+
+std::string Environment(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+double ParseAudioSpeed(const char* Text) {
+  if (Text == nullptr || Text[0] == '\0') return 1.0;
+  const char* end = Text + std::strlen(Text);
+  double speed = 0.0;
+  auto [stop, error] = std::from_chars(Text, end, speed);
+  if (error == std::errc() && stop == end && std::isfinite(speed) && speed > 0.0) return speed;
+  std::fprintf(stderr,
+               "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
+               "speed\n",
+               Text);
+  return 1.0;
+}
+
+MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink) {
+  std::string device = Environment("VELORA_AUDIO_DEVICE");
+  if (device == "virtual") {
+    return OpenVirtualSink(ParseAudioSpeed(std::getenv("VELORA_AUDIO_SPEED")),
+                           Environment("VELORA_AUDIO_CAPTURE"), Sink);
+  }
+  return OpenAlsaSink(device.empty() ? "default" : device, Sink);
+}
+
+}  // namespace waveout

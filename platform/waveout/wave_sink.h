@@ -1,0 +1,22 @@
+// Where a device's worker sends the samples: the sound card through ALSA, or a clock that
+// only pretends to play them. Only the worker thread calls a sink.
+#pragma once
+
+#include <cstdint>
+
+namespace waveout {
+
+class TWaveSink {
+ public:
+  virtual ~TWaveSink() = default;
+
+  // Plays 44100 Hz 16-bit stereo samples; blocks while the sink cannot take more, for at most
+  // about the playing time of Length bytes. False when the sink has failed for good.
+  virtual bool Play(const uint8_t* Data, uint32_t Length) = 0;
+  // Bytes already given to Play that have not been heard yet.
+  virtual uint32_t Unplayed() = 0;
+  // Forgets what has not been heard yet, at once.
+  virtual void Drop() = 0;
+};
+
+}  // namespace waveout

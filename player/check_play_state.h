@@ -1,0 +1,12 @@
+// The status timer's reaction to the player state: move on when a track has ended, stop after
+// a read failure, and while there is no disc ask the drive whether one is ready.
+#pragma once
+
+// The player believes the selected drive's tray is open.
+extern bool TrayOpen;
+// The tray button's handler runs; disc polling waits meanwhile.
+extern bool TrayBusy;
+
+// Runs on every tick of the 50 ms status timer. A tick handled inside an earlier tick's
+// handshake does nothing, so one track end never moves on by two tracks.
+void CheckPlayState();

@@ -1,0 +1,165 @@
+#include "player/player_commands.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <utility>
+
+#include "audio/recorder.h"
+#include "platform/message_loop.h"
+#include "player/track_table.h"
+#include "settings/settings.h"
+
+TPlayMode PlayMode = pmNormal;
+TProgramList ProgramList;
+int32_t CurrentTrack = 1;
+
+namespace {
+
+std::function<void(const char*)>& PlayButtonPicture() {
+  static std::function<void(const char*)> handler;
+  return handler;
+}
+
+void ShowPlayButtonPicture(const char* name) {
+  if (PlayButtonPicture()) PlayButtonPicture()(name);
+}
+
+// Uniform over 1..Count; seeded once from the system, so every run shuffles differently.
+int32_t RandomTrack() {
+  static std::mt19937 generator{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(1, Tracks.Count)(generator);
+}
+
+// FFSpeed seconds in frames; a huge setting saturates rather than overflow.
+int32_t SkipStep() {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{FFSpeed} * 75, -kMax, kMax));
+}
+
+void WaitForEmptySlot() {
+  while (StreamMailbox.load(std::memory_order_acquire) != scNone)
+    HandleMessages(true);
+}
+
+bool IsTrackOnDisc(int32_t track) {
+  return track >= 1 && track <= Tracks.Count;
+}
+
+// A program entry can name a track the present disc does not have (the list survives a
+// change of disc). Its range is empty: the streaming thread ends it at once, so the sequence
+// moves on without reading a slot an earlier disc left.
+void LoadRangeOf(int32_t track) {
+  if (IsTrackOnDisc(track)) {
+    PostLoadRange(Tracks.Entries[track].StartFrame, Tracks.Entries[track].LengthFrames);
+  } else {
+    PostLoadRange(0, 0);
+  }
+}
+
+void StepNext() {
+  switch (PlayMode) {
+    case pmNormal:
+      if (CurrentTrack < Tracks.Count) ++CurrentTrack;
+      break;
+    case pmRepeatOne: break;
+    case pmRepeatAll: CurrentTrack = CurrentTrack < Tracks.Count ? CurrentTrack + 1 : 1; break;
+    case pmRandom: CurrentTrack = RandomTrack(); break;
+    case pmProgram:
+      if (ProgramList.Count > 0) {
+        if (ProgramList.Index + 1 < ProgramList.Count) ++ProgramList.Index;
+        CurrentTrack = ProgramList.Items[ProgramList.Index];
+      }
+      break;
+  }
+}
+
+void StepPrevious() {
+  switch (PlayMode) {
+    case pmNormal:
+      if (CurrentTrack > 1) --CurrentTrack;
+      break;
+    case pmRepeatOne: break;
+    case pmRepeatAll: CurrentTrack = CurrentTrack > 1 ? CurrentTrack - 1 : Tracks.Count; break;
+    case pmRandom: CurrentTrack = RandomTrack(); break;
+    case pmProgram:
+      if (ProgramList.Count > 0) {
+        if (ProgramList.Index > 0) --ProgramList.Index;
+        CurrentTrack = ProgramList.Items[ProgramList.Index];
+      }
+      break;
+  }
+}
+
+void Play() {
+  const bool program = PlayMode == pmProgram;
+  if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
+  LoadRangeOf(CurrentTrack);
+  StartRecording();
+  PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
+}
+
+void Stop() {
+  PlayState = psStopped;
+  PostStreamCommand(scHalt);
+  ProgramList.Index = 0;
+  StopRecording();
+}
+
+}  // namespace
+
+void PostStreamCommand(TStreamCommand Cmd) {
+  WaitForEmptySlot();
+  StreamMailbox.store(Cmd, std::memory_order_release);
+  WaitForEmptySlot();
+}
+
+void PostLoadRange(int32_t Start, int32_t Length) {
+  WaitForEmptySlot();
+  RangeStart = Start;
+  RangeLength = Length;
+  PostStreamCommand(scLoadRange);
+}
+
+void PostSkip(int32_t Frames) {
+  WaitForEmptySlot();
+  SkipFrames = Frames;
+  PostStreamCommand(scSkip);
+}
+
+void RunPlayerCommand(TPlayerCommand Cmd) {
+  switch (Cmd) {
+    case pcFastForward: PostSkip(SkipStep()); break;
+    case pcReverse: PostSkip(-SkipStep()); break;
+    case pcPlay: Play(); break;
+    case pcStop: Stop(); break;
+    case pcNext:
+      if (PlayState != psPlaying && PlayState != psTrackEnd) return;
+      StepNext();
+      LoadRangeOf(CurrentTrack);
+      break;
+    case pcPrevious:
+      if (PlayState != psPlaying) return;
+      StepPrevious();
+      LoadRangeOf(CurrentTrack);
+      break;
+    case pcRewindToFirst:
+      CurrentTrack = 1;
+      ProgramList.Index = 0;
+      break;
+  }
+}
+
+void StartPlay() {
+  ShowPlayButtonPicture("BMPPAUSE");
+  RunPlayerCommand(pcPlay);
+}
+
+void StopPlay() {
+  ShowPlayButtonPicture("BMPPLAY");
+  RunPlayerCommand(pcStop);
+}
+
+void SetPlayButtonPictureHandler(std::function<void(const char* ResourceName)> Handler) {
+  PlayButtonPicture() = std::move(Handler);
+}

@@ -1,0 +1,57 @@
+// The player's transport commands on the user-interface thread: play, stop, fast forward,
+// reverse, next, previous, rewind, by the playback mode, and the one-slot mailbox through
+// which they steer the streaming thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "player/player_state.h"
+
+enum TPlayMode : int32_t {
+  pmNormal = 1,
+  pmRepeatOne = 2,
+  pmRepeatAll = 3,
+  pmRandom = 4,
+  pmProgram = 5,
+};
+
+enum TPlayerCommand : int32_t {
+  pcFastForward = 1,
+  pcReverse = 2,
+  pcPlay = 3,
+  pcStop = 4,
+  pcNext = 5,
+  pcPrevious = 6,
+  pcRewindToFirst = 7,
+};
+
+inline constexpr int kProgramSlots = 100;
+
+struct TProgramList {
+  int32_t Count = 0;                  // 0..100
+  int32_t Index = 0;                  // entry being played, from 0
+  int32_t Items[kProgramSlots] = {};  // positions in Tracks, from 1
+};
+
+// User-interface thread only.
+extern TPlayMode PlayMode;
+extern TProgramList ProgramList;
+// Position in Tracks of the track played or to be played, from 1.
+extern int32_t CurrentTrack;
+
+void RunPlayerCommand(TPlayerCommand Cmd);
+
+// Posts a command to the streaming thread and returns once it has taken it, handling the
+// user-interface thread's events meanwhile. A command raised while another waits in the slot
+// is held back until the slot is free, so none is lost.
+void PostStreamCommand(TStreamCommand Cmd);
+// Writes the range (or the skip distance) and posts the command, once the slot is free.
+void PostLoadRange(int32_t Start, int32_t Length);
+void PostSkip(int32_t Frames);
+
+// The Play/stop button's picture ("BMPPAUSE" or "BMPPLAY"), then pcPlay or pcStop.
+void StartPlay();
+void StopPlay();
+// The main window shows the button's picture; without one nothing is shown.
+void SetPlayButtonPictureHandler(std::function<void(const char* ResourceName)> Handler);

@@ -1,0 +1,51 @@
+#include "player/track_table.h"
+
+#include "cdrom/drive_list.h"
+#include "player/player_commands.h"
+#include "settings/settings.h"
+
+TTrackTable Tracks;
+
+namespace {
+
+constexpr int32_t kFramesPerSecond = 75;
+
+bool IsAudioTrack(const TTocEntry& entry) {
+  return entry.TrackNumber < 100 && !entry.DataTrack;
+}
+
+// Keeps the audio descriptors; each runs up to the next descriptor, whatever its kind, so the
+// gap before a data track belongs to the audio track in front of it.
+void KeepAudioTracks(const TTocData& toc) {
+  int32_t kept = 0;
+  Tracks.TotalSeconds = 0;
+  for (int32_t p = 0; p + 1 < toc.Count; ++p) {
+    const TTocEntry& entry = toc.Entries[p];
+    if (!IsAudioTrack(entry)) continue;
+    ++kept;
+    TTrackEntry& track = Tracks.Entries[kept];
+    track.StartFrame = static_cast<int32_t>(entry.Address);
+    track.LengthFrames = static_cast<int32_t>(toc.Entries[p + 1].Address - entry.Address);
+    Tracks.TotalSeconds += track.LengthFrames / kFramesPerSecond;
+  }
+  Tracks.Count = kept;
+}
+
+}  // namespace
+
+void LoadDisc() {
+  SelectActiveDrive(ActiveDrive);
+  TTocData toc;
+  if (!CdRom || !CdRom->ReadTOC(false, 0, toc)) {
+    PlayState = psNoDisc;
+    return;
+  }
+  KeepAudioTracks(toc);
+  if (Tracks.Count == 0) {
+    PlayState = psNoDisc;
+    return;
+  }
+  PlayState = psStopped;
+  RunPlayerCommand(pcRewindToFirst);
+  if (AutoPlay) StartPlay();
+}

@@ -1,0 +1,27 @@
+// The audio tracks of the loaded disc. Track n (from 1) is entry n, whatever number the disc
+// gives it; the player names tracks only by this position.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int kTrackSlots = 101;
+
+struct TTrackEntry {
+  int32_t StartFrame = 0;    // logical block address of the first frame
+  int32_t LengthFrames = 0;  // up to the next descriptor of the table of contents
+};
+
+struct TTrackTable {
+  int32_t Count = 0;  // 0..99
+  // Sum of each track's whole seconds, every track truncated on its own.
+  int32_t TotalSeconds = 0;
+  // Slots above Count hold whatever an earlier disc left there.
+  TTrackEntry Entries[kTrackSlots];
+};
+
+// User-interface thread only.
+extern TTrackTable Tracks;
+
+// Selects the active drive, reads its table of contents and keeps the audio tracks: the
+// player is then stopped at track 1 (or playing, with AutoPlay), or has no disc.
+void LoadDisc();

@@ -1,0 +1,104 @@
+#include "tests/support/engine_fixture.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "audio/effect_settings.h"
+#include "audio/equalizer.h"
+#include "audio/recorder.h"
+#include "audio/vocal_echo.h"
+#include "cdrom/drive_list.h"
+#include "platform/message_loop.h"
+#include "player/check_play_state.h"
+#include "player/player_commands.h"
+#include "player/track_table.h"
+#include "settings/settings.h"
+
+void ResetEffectSettings() {
+  EffectSettings.VocalCancelOn = false;
+  EffectSettings.KeyShiftOn = false;
+  EffectSettings.KeyPosition = 0;
+  EffectSettings.EchoOn = false;
+  EffectSettings.EchoPosition = 0;
+  EffectSettings.EqualizerOn = false;
+  for (auto& position : EffectSettings.BandPositions)
+    position = 5;
+  EffectSettings.RecordOn = false;
+  EffectSettings.RecordFileName.clear();
+}
+
+void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
+  PlayState = psNoDisc;
+  StreamMailbox = scNone;
+  ElapsedSeconds = 0;
+  Tracks = {};
+  ProgramList = {};
+  PlayMode = pmNormal;
+  CurrentTrack = 1;
+  TrayOpen = false;
+  TrayBusy = false;
+  ActiveDrive = 0;
+  AutoPlay = false;
+  FFSpeed = 10;
+  ResetEffectSettings();
+  ResetEcho();
+  ResetEqualizerHistory();
+
+  auto emulated = std::make_unique<aspi::EmulatedHostAdapter>(cuePaths);
+  adapter = emulated.get();
+  aspi::HostAdapterList adapters;
+  adapters.push_back(std::move(emulated));
+  aspi::InstallHostAdapters(std::move(adapters));
+  FindCdRomDrives();
+  SelectActiveDrive(ActiveDrive);
+  stream = std::make_unique<VOBU>();
+}
+
+void EngineTest::TearDown() {
+  if (stream) {
+    StopPlay();
+    stream.reset();
+  }
+  aspi::InstallHostAdapters({});
+}
+
+aspi::EmulatedDrive& EngineTest::Drive(int index) {
+  return adapter->Drive(index);
+}
+
+bool EngineTest::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    CheckPlayState();
+    HandleMessages(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void EngineTest::LoadDiscByPolling() {
+  ASSERT_TRUE(TickUntil([] { return PlayState != psNoDisc; }));
+  ASSERT_EQ(PlayState, psStopped);
+}
+
+void EngineTest::RecordTo(const std::string& name) {
+  EffectSettings.RecordOn = true;
+  EffectSettings.RecordFileName = files.file(name);
+}
+
+std::vector<uint8_t> EngineTest::RecordedData(const std::string& name) const {
+  std::ifstream in(files.file(name), std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr std::size_t kHeaderBytes = sizeof(TWavHeader);
+  if (bytes.size() < kHeaderBytes) {
+    ADD_FAILURE() << name << " holds no WAV header";
+    return {};
+  }
+  TWavHeader header;
+  std::memcpy(&header, bytes.data(), kHeaderBytes);
+  EXPECT_EQ(header.DataSize, bytes.size() - kHeaderBytes) << name << ": header and data differ";
+  return {bytes.begin() + kHeaderBytes, bytes.end()};
+}

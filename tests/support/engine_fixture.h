@@ -1,0 +1,45 @@
+// A test fixture with the whole engine: disc images in emulated drives, the drive list, the
+// player's state at its start-up values and the streaming thread running. Blocks are caught
+// by recording them into a WAV file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/VOBU.h"
+#include "platform/aspi/emulated_drive.h"
+#include "tests/support/temp_dir.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // One emulated drive per image, the drive list built, the streaming thread started.
+  void StartEngine(const std::vector<std::string>& cuePaths);
+  aspi::EmulatedDrive& Drive(int index = 0);
+
+  // Runs status ticks (and the message loop) until `done` holds; false after the time-out.
+  bool TickUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Ticks until the disc in the selected drive is loaded (the player stopped at track 1).
+  void LoadDiscByPolling();
+
+  // Blocks from now on go into a WAV file in the test's folder.
+  void RecordTo(const std::string& name);
+  // The data chunk of a recorded file after the player stopped.
+  std::vector<uint8_t> RecordedData(const std::string& name) const;
+
+  TempConfigHome config;
+  TempDir files;
+  aspi::EmulatedHostAdapter* adapter = nullptr;
+  std::unique_ptr<VOBU> stream;
+};
+
+// The player's effect settings back at their start-up values.
+void ResetEffectSettings();

@@ -1,0 +1,10 @@
+// A made-up track table for tests of the player commands: track n starts at frame 1000 n and
+// lasts 100 n frames, so every range names its track.
+#pragma once
+
+#include <string>
+
+// Tracks holds `count` such tracks.
+void FillMadeUpTracks(int count);
+// How FakeStreamThread notes the range of made-up track n.
+std::string LoadOf(int track);

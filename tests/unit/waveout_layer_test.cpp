@@ -1,0 +1,216 @@
+// The wave-out layer on the virtual device: what it plays (the capture file), in what order it
+// hands buffers back and on which thread, its volume, reset and close, and its refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/message_loop.h"
+#include "platform/waveout/waveout.h"
+#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wave_out_session.h"
+
+using namespace waveout;
+
+namespace {
+
+constexpr std::size_t kOneSecond = 176400;
+
+std::string Samples(const std::vector<int16_t>& Values) {
+  std::string bytes(Values.size() * 2, '\0');
+  std::memcpy(bytes.data(), Values.data(), bytes.size());
+  return bytes;
+}
+
+std::vector<int16_t> SamplesOf(const std::string& Bytes) {
+  std::vector<int16_t> values(Bytes.size() / 2);
+  std::memcpy(values.data(), Bytes.data(), values.size() * 2);
+  return values;
+}
+
+TEST(WaveOutLayerTest, PlaysEveryByteAndHandsBuffersBackInOrderOnTheUserInterfaceThread) {
+  TVirtualWaveDevice device("100");
+  std::vector<WAVEHDR*> headers;
+  std::string written;
+  {
+    TWaveOutSession session;
+    ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+    // Odd sizes and an empty buffer, around the worker's 4096-byte chunks.
+    for (std::size_t size : {37632u, 1000u, 0u, 4098u, 10u}) {
+      headers.push_back(session.Play(Pattern(size, static_cast<int>(headers.size()))));
+    }
+    session.WaitForDone(headers.size());
+    EXPECT_EQ(session.Done, headers);
+    for (std::thread::id thread : session.DoneThreads)
+      EXPECT_EQ(thread, std::this_thread::get_id());
+    for (UINT message : session.Messages)
+      EXPECT_EQ(message, MM_WOM_DONE);
+    for (WAVEHDR* header : headers) {
+      EXPECT_EQ(header->dwFlags, WHDR_DONE | WHDR_PREPARED) << "header " << header;
+    }
+    EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
+    written = session.AllWritten();
+  }
+  EXPECT_TRUE(device.Captured() == written)
+      << "captured " << device.Captured().size() << " bytes of " << written.size();
+}
+
+struct TVolumeCase {
+  DWORD Volume;
+  std::vector<int16_t> Expected;
+};
+
+class WaveOutVolumeTest : public ::testing::TestWithParam<TVolumeCase> {};
+
+// Left, right sample pairs; the channel volumes are 0..0xFFFF and round toward zero.
+TEST_P(WaveOutVolumeTest, ScalesEachChannelByItsWord) {
+  const std::vector<int16_t> input = {20000, -20000, 32767, -32768, -1, 1};
+  TVirtualWaveDevice device("100");
+  {
+    TWaveOutSession session;
+    ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+    DWORD volume = 0;
+    ASSERT_EQ(waveOutGetVolume(session.Handle, &volume), MMSYSERR_NOERROR);
+    EXPECT_EQ(volume, 0xFFFFFFFFu) << "full volume when opened";
+    ASSERT_EQ(waveOutSetVolume(session.Handle, GetParam().Volume), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutGetVolume(session.Handle, &volume), MMSYSERR_NOERROR);
+    EXPECT_EQ(volume, GetParam().Volume);
+    session.Play(Samples(input));
+    session.WaitForDone(1);
+    EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
+  }
+  EXPECT_EQ(SamplesOf(device.Captured()), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, WaveOutVolumeTest,
+    ::testing::Values(TVolumeCase{0xFFFFFFFF, {20000, -20000, 32767, -32768, -1, 1}},
+                      TVolumeCase{0x00000000, {0, 0, 0, 0, 0, 0}},
+                      TVolumeCase{0x80008000, {10000, -10000, 16383, -16384, 0, 0}},
+                      TVolumeCase{0x0000FFFF, {20000, 0, 32767, 0, -1, 0}},
+                      TVolumeCase{0xFFFF0000, {0, -20000, 0, -32768, 0, 1}},
+                      TVolumeCase{0x4000C000, {15000, -5000, 24575, -8192, 0, 0}}));
+
+// At real speed three seconds are queued; a reset right away stops the device long before
+// they are played, and all three come back, in order, even after the device is closed.
+TEST(WaveOutLayerTest, ResetStopsAndHandsBackEveryQueuedBufferInOrder) {
+  TVirtualWaveDevice device("1");
+  std::string written;
+  {
+    TWaveOutSession session;
+    ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+    std::vector<WAVEHDR*> headers;
+    for (int i = 0; i < 3; ++i)
+      headers.push_back(session.Play(Pattern(kOneSecond, i)));
+    EXPECT_EQ(waveOutReset(session.Handle), MMSYSERR_NOERROR);
+    for (WAVEHDR* header : headers)
+      EXPECT_EQ(header->dwFlags, WHDR_DONE | WHDR_PREPARED);
+    EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
+    session.WaitForDone(3);
+    HandleMessages(false);
+    EXPECT_EQ(session.Done, headers) << "each once, in order";
+    written = session.AllWritten();
+  }
+  std::string captured = device.Captured();
+  EXPECT_LT(captured.size(), written.size());
+  EXPECT_TRUE(written.compare(0, captured.size(), captured) == 0) << "played in order";
+}
+
+TEST(WaveOutLayerTest, QueuedBuffersCannotBeUnpreparedNorTheDeviceClosed) {
+  TVirtualWaveDevice device("1");
+  TWaveOutSession session;
+  ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+  WAVEHDR* header = session.Play(Pattern(kOneSecond, 1));
+  EXPECT_EQ(waveOutUnprepareHeader(session.Handle, header, sizeof(WAVEHDR)), WAVERR_STILLPLAYING);
+  EXPECT_EQ(waveOutWrite(session.Handle, header, sizeof(WAVEHDR)), WAVERR_STILLPLAYING);
+  EXPECT_EQ(waveOutClose(session.Handle), WAVERR_STILLPLAYING);
+  EXPECT_EQ(header->dwFlags, WHDR_INQUEUE | WHDR_PREPARED);
+
+  EXPECT_EQ(waveOutReset(session.Handle), MMSYSERR_NOERROR);
+  session.WaitForDone(1);
+  EXPECT_EQ(waveOutUnprepareHeader(session.Handle, header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+  EXPECT_EQ(header->dwFlags, WHDR_DONE);
+  EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
+}
+
+TEST(WaveOutLayerTest, HeadersMustBePreparedToBeWrittenButNotToBeUnprepared) {
+  TVirtualWaveDevice device("100");
+  TWaveOutSession session;
+  ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+  std::string data = Pattern(64, 1);
+  WAVEHDR header{data.data(), 64, 0, 0, 0, 0, nullptr, 0};
+  EXPECT_EQ(waveOutWrite(session.Handle, &header, sizeof header), WAVERR_UNPREPARED);
+  EXPECT_EQ(waveOutUnprepareHeader(session.Handle, &header, sizeof header), MMSYSERR_NOERROR);
+  EXPECT_EQ(waveOutPrepareHeader(session.Handle, &header, sizeof header - 1), MMSYSERR_INVALPARAM);
+  EXPECT_EQ(header.dwFlags, 0u);
+}
+
+TEST(WaveOutLayerTest, ClosedAndUnknownHandlesAreRefused) {
+  TVirtualWaveDevice device("100");
+  HWAVEOUT closed = nullptr;
+  {
+    TWaveOutSession session;
+    ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+    closed = session.Handle;
+    ASSERT_EQ(waveOutClose(closed), MMSYSERR_NOERROR);
+  }
+  TWaveOutSession other;  // a later device must not answer to the old handle
+  ASSERT_EQ(other.Open(), MMSYSERR_NOERROR);
+  std::string data = Pattern(64, 1);
+  WAVEHDR header{data.data(), 64, 0, 0, 0, 0, nullptr, 0};
+  DWORD volume = 0;
+  for (HWAVEOUT handle : {closed, static_cast<HWAVEOUT>(nullptr)}) {
+    EXPECT_EQ(waveOutPrepareHeader(handle, &header, sizeof header), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutUnprepareHeader(handle, &header, sizeof header), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutWrite(handle, &header, sizeof header), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutReset(handle), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutSetVolume(handle, 0), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutGetVolume(handle, &volume), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(waveOutClose(handle), MMSYSERR_INVALHANDLE);
+  }
+  EXPECT_NE(other.Handle, closed);
+}
+
+TEST(WaveOutLayerTest, OpensDeviceZeroAndTheMapperInTheCdFormatOnly) {
+  TVirtualWaveDevice device("100");
+  auto open = [](UINT id, const WAVEFORMATEX* format) {
+    HWAVEOUT handle = nullptr;
+    MMRESULT result = waveOutOpen(&handle, id, format, nullptr, 0, 0);
+    if (result == MMSYSERR_NOERROR) {
+      EXPECT_EQ(waveOutClose(handle), MMSYSERR_NOERROR);
+    }
+    return result;
+  };
+  WAVEFORMATEX cd = CdAudioFormat();
+  EXPECT_EQ(open(0, &cd), MMSYSERR_NOERROR);
+  EXPECT_EQ(open(WAVE_MAPPER, &cd), MMSYSERR_NOERROR);
+  EXPECT_EQ(open(1, &cd), MMSYSERR_BADDEVICEID);
+  EXPECT_EQ(open(0, nullptr), WAVERR_BADFORMAT);
+  WAVEFORMATEX mono{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+  WAVEFORMATEX eightBit{WAVE_FORMAT_PCM, 2, 44100, 88200, 2, 8, 0};
+  WAVEFORMATEX dat{WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0};
+  WAVEFORMATEX notPcm{3, 2, 44100, 176400, 4, 16, 0};
+  for (const WAVEFORMATEX& format : {mono, eightBit, dat, notPcm}) {
+    EXPECT_EQ(open(0, &format), WAVERR_BADFORMAT)
+        << format.wFormatTag << "/" << format.nChannels << "/" << format.wBitsPerSample << "/"
+        << format.nSamplesPerSec;
+  }
+  EXPECT_EQ(waveOutOpen(nullptr, 0, &cd, nullptr, 0, 0), MMSYSERR_INVALPARAM);
+}
+
+TEST(WaveOutLayerTest, CaptureFileThatCannotBeCreatedFailsTheOpen) {
+  TempDir dir;
+  std::string path = dir.file("missing/capture.raw");
+  ScopedEnv deviceName("VELORA_AUDIO_DEVICE", "virtual");
+  ScopedEnv capture("VELORA_AUDIO_CAPTURE", path);
+  WAVEFORMATEX cd = CdAudioFormat();
+  HWAVEOUT handle = nullptr;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(waveOutOpen(&handle, 0, &cd, nullptr, 0, 0), MMSYSERR_ERROR);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
+  EXPECT_EQ(handle, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "tools/engine/engine_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "cdrom/drive_list.h"
+#include "player/track_table.h"
+#include "tools/common/parse_int.h"
+
+const char* const kEngineUsage =
+    "usage: velora-engine [options]\n"
+    "\n"
+    "Plays a disc through Velora's engine without a window: the same player commands,\n"
+    "streaming thread, effects, wave output and recorder as the player. Plays from --track\n"
+    "until the sequence of the playback mode ends, as the player would.\n"
+    "  --drive N          drive N of the list (velora-drives shows it); default 0\n"
+    "  --track N          the first track, counted among the audio tracks; default 1\n"
+    "  --mode M           normal, repeat-one, repeat-all, random or program; default normal\n"
+    "  --program 3,1,2    the programmed order (tracks counted from 1); implies --mode program\n"
+    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n"
+    "  --vocal            vocal cancel\n"
+    "  --eq P1,...,P10    equalizer on, band positions 0..10 from 31 Hz to 16 kHz\n"
+    "                     (0 is the top of the scale, gain 5; 5 is gain 1; 10 is silence)\n"
+    "  --key P            key shift on, position -5..5 (positive is higher)\n"
+    "  --echo N           echo on, delay step 0..10 (25 ms each)\n"
+    "  --seconds S        stop after S seconds of wall time\n"
+    "  --help             this text\n"
+    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
+    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "velora-engine: %s\n%s", message.c_str(), kEngineUsage);
+  std::exit(2);
+}
+
+int Number(const std::string& option, const std::string& text, int lowest, int highest) {
+  const std::optional<int> value = ParseInt(text, lowest, highest);
+  if (!value) {
+    Fail(option + " takes a whole number from " + std::to_string(lowest) + " to " +
+         std::to_string(highest) + ", not '" + text + "'");
+  }
+  return *value;
+}
+
+std::vector<int> NumberList(const std::string& option, const std::string& text, int lowest,
+                            int highest) {
+  std::vector<int> values;
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ','))
+    values.push_back(Number(option, item, lowest, highest));
+  if (values.empty() || text.back() == ',') Fail(option + " needs a list like 3,1,2");
+  return values;
+}
+
+TPlayMode Mode(const std::string& text) {
+  if (text == "normal") return pmNormal;
+  if (text == "repeat-one") return pmRepeatOne;
+  if (text == "repeat-all") return pmRepeatAll;
+  if (text == "random") return pmRandom;
+  if (text == "program") return pmProgram;
+  Fail("unknown mode '" + text + "'");
+}
+
+double Seconds(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value > 0) || value > 1e6) {
+    Fail("--seconds takes a positive number, not '" + text + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+EngineOptions ParseEngineOptions(int argc, char** argv) {
+  EngineOptions options;
+  bool modeGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kEngineUsage, stdout);
+      std::exit(0);
+    }
+    if (arg == "--vocal") {
+      options.vocal = true;
+      continue;
+    }
+    if (i + 1 >= argc) Fail("unknown argument or missing value: " + arg);
+    const std::string value = argv[++i];
+    if (arg == "--drive") {
+      options.drive = Number(arg, value, 0, kMaxDrives - 1);
+    } else if (arg == "--track") {
+      options.track = Number(arg, value, 1, kTrackSlots - 2);
+    } else if (arg == "--mode") {
+      options.mode = Mode(value);
+      modeGiven = true;
+    } else if (arg == "--program") {
+      options.program = NumberList(arg, value, 1, kTrackSlots - 2);
+      if (options.program.size() > kProgramSlots) Fail("--program holds at most 100 entries");
+    } else if (arg == "--record") {
+      if (value.empty()) Fail("--record needs a file name");
+      options.recordFile = value;
+    } else if (arg == "--eq") {
+      const std::vector<int> bands = NumberList(arg, value, 0, 10);
+      if (bands.size() != kEqBands) Fail("--eq takes ten positions");
+      options.eq.emplace();
+      for (int b = 0; b < kEqBands; ++b)
+        (*options.eq)[b] = bands[b];
+    } else if (arg == "--key") {
+      options.key = Number(arg, value, -5, 5);
+    } else if (arg == "--echo") {
+      options.echo = Number(arg, value, 0, 10);
+    } else if (arg == "--seconds") {
+      options.seconds = Seconds(value);
+    } else {
+      Fail("unknown argument: " + arg);
+    }
+  }
+  if (!options.program.empty() && !modeGiven) options.mode = pmProgram;
+  if (options.mode == pmProgram && options.program.empty()) Fail("--mode program needs --program");
+  return options;
+}
