@@ -10,8 +10,8 @@ int32_t EchoWritePos;
 
 namespace {
 
-// Ring indexes are taken modulo the ring size. For the even delays of up to 32768 samples
-// that the echo trackbar gives, this is the same as adding the ring size once to a negative
+// Ring indexes are taken modulo the ring size. For the even delays of up to 32766 samples,
+// the trackbar's among them, this is the same as adding the ring size once to a negative
 // index; for any other delay it keeps both taps inside the ring.
 constexpr int32_t kRingMask = kEchoRingSamples - 1;
 
@@ -58,8 +58,10 @@ int32_t RunSamples(int32_t Samples, int32_t Far, int32_t Near, int64_t Delay) {
   return *std::min_element(std::begin(limits), std::end(limits)) & ~1;
 }
 
-// One sample frame whose taps may touch the sample frame being written (only with a delay
-// below 2 or just short of the ring size): both taps are read before the frame is written.
+// One sample frame, where no run can hold one: the taps may then touch the sample frame
+// being written, so both are read before it is written. Only delays the trackbar never gives
+// (odd ones, or ones within a sample frame of a multiple of the ring size or of its half)
+// lead here.
 void EchoFrame(int16_t* Out, int32_t Far, int32_t Near) {
   const int16_t far[2] = {EchoRing[Far], EchoRing[RingIndex(Far + 1)]};
   const int16_t near[2] = {EchoRing[Near], EchoRing[RingIndex(Near + 1)]};

@@ -12,6 +12,7 @@ extern int16_t EchoRing[kEchoRingSamples];
 extern int32_t EchoWritePos;
 
 void VocalCancel(int16_t* Block, int32_t Length);
-// Delay in samples (position of the echo trackbar times 2206); below 1 nothing happens.
+// Delay in samples: the position of the echo trackbar times 2206. Below 1 nothing happens,
+// not even to the ring. Any delay reads inside the ring, taken modulo its size.
 void Echo(int16_t* Block, int32_t Length, int32_t Delay);
 void ResetEcho();
