@@ -3,8 +3,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Tracks holds `count` such tracks.
 void FillMadeUpTracks(int count);
 // How FakeStreamThread notes the range of made-up track n.
 std::string LoadOf(int track);
+// ProgramList holds `items` and plays entry `index`.
+void SetProgramList(const std::vector<int>& items, int index);

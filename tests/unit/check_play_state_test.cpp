@@ -54,10 +54,7 @@ TEST_P(TrackEndTable, MovesOnOrStopsByMode) {
   const TrackEndCase& c = GetParam();
   PlayMode = c.mode;
   CurrentTrack = c.current;
-  ProgramList.Count = static_cast<int32_t>(c.program.size());
-  for (std::size_t i = 0; i < c.program.size(); ++i)
-    ProgramList.Items[i] = c.program[i];
-  ProgramList.Index = c.index;
+  SetProgramList(c.program, c.index);
   PlayState = psTrackEnd;
 
   CheckPlayState();

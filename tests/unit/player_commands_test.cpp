@@ -53,10 +53,7 @@ TEST_P(CommandTable, ChoosesTrackAndRange) {
   PlayMode = c.mode;
   PlayState = c.state;
   CurrentTrack = c.current;
-  ProgramList.Count = static_cast<int32_t>(c.program.size());
-  for (std::size_t i = 0; i < c.program.size(); ++i)
-    ProgramList.Items[i] = c.program[i];
-  ProgramList.Index = c.index;
+  SetProgramList(c.program, c.index);
 
   RunPlayerCommand(c.command);
 
