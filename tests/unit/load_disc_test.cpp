@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/made_up_tracks.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ TEST_F(LoadDiscTest, AutoPlayStartsTheProgramsFirstEntry) {
   StartEngine({image.cuePath()});
   AutoPlay = true;
   PlayMode = pmProgram;
-  ProgramList.Count = 2;
-  ProgramList.Items[0] = 3;
-  ProgramList.Items[1] = 1;
-  ProgramList.Index = 1;
+  SetProgramList({3, 1}, 1);
   ASSERT_TRUE(TickUntil([] { return PlayState != psNoDisc; }));
   EXPECT_EQ(PlayState, psPlaying);
   EXPECT_EQ(CurrentTrack, 3);
