@@ -15,6 +15,7 @@
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
+#include "tests/support/player_reset.h"
 
 void ResetEffectSettings() {
   EffectSettings.VocalCancelOn = false;
@@ -30,18 +31,7 @@ void ResetEffectSettings() {
 }
 
 void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
-  PlayState = psNoDisc;
-  StreamMailbox = scNone;
-  ElapsedSeconds = 0;
-  Tracks = {};
-  ProgramList = {};
-  PlayMode = pmNormal;
-  CurrentTrack = 1;
-  TrayOpen = false;
-  TrayBusy = false;
-  ActiveDrive = 0;
-  AutoPlay = false;
-  FFSpeed = 10;
+  ResetPlayerState();
   ResetEffectSettings();
   ResetEcho();
   ResetEqualizerHistory();

@@ -12,6 +12,7 @@
 #include "player/track_table.h"
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
+#include "tests/support/player_reset.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ constexpr int kTracks = 4;
 class CheckPlayStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetPlayerState();
     FillMadeUpTracks(kTracks);
-    ProgramList = {};
-    PlayMode = pmNormal;
-    CurrentTrack = 1;
-    TrayOpen = false;
-    TrayBusy = false;
     SetPlayButtonPictureHandler([this](const char* name) { pictures.emplace_back(name); });
   }
   void TearDown() override { SetPlayButtonPictureHandler({}); }

@@ -68,6 +68,16 @@ Bytes ReadCdCdb(int32_t lba, uint32_t count, uint8_t selection = 0x18, uint8_t b
   return cdb;
 }
 
+// Sends READ CD of frame 0, which the drive's hang fault holds, and cancels it once it hangs.
+Answer CancelHungRead(EmulatedHostAdapter& adapter) {
+  Answer hung;
+  std::thread worker([&] { hung = Send(adapter, ReadCdCdb(0, 1), kFrameBytes); });
+  adapter.Drive(0).WaitUntilHung();
+  adapter.Cancel();
+  worker.join();
+  return hung;
+}
+
 Bytes TocCdb(bool msf, uint8_t startTrack, uint16_t allocation = 804) {
   Bytes cdb{0x43, static_cast<uint8_t>(msf ? 0x02 : 0x00), 0, 0, 0, 0, startTrack, 0, 0, 0};
   PutBigEndian16(&cdb[7], allocation);
@@ -365,11 +375,7 @@ TEST_F(EmulatedDriveTest, HungCommandEndsWhenCancelled) {
   EmulatedHostAdapter& adapter = ReadyAdapter();
   adapter.Drive(0).HangNextCommand(0xBE);
   EXPECT_EQ(Send(adapter, kTestUnitReady).Code(), kGood) << "another opcode";
-  Answer hung;
-  std::thread worker([&] { hung = Send(adapter, ReadCdCdb(0, 1), kFrameBytes); });
-  adapter.Drive(0).WaitUntilHung();
-  adapter.Cancel();
-  worker.join();
+  const Answer hung = CancelHungRead(adapter);
   EXPECT_EQ(hung.srbStatus, SS_ABORTED);
   EXPECT_TRUE(hung.data.empty());
   EXPECT_EQ(Send(adapter, ReadCdCdb(0, 1), kFrameBytes).Code(), kGood) << "the hang was one";
@@ -510,11 +516,7 @@ TEST(DriveFaultsTest, HangAndRemoveFromText) {
   TestDiscImage disc({ImageTrack{}});
   EmulatedHostAdapter adapter({disc.cuePath()});
   ApplyDriveFaults("0:hang=be", adapter);
-  Answer hung;
-  std::thread worker([&] { hung = Send(adapter, ReadCdCdb(0, 1), kFrameBytes); });
-  adapter.Drive(0).WaitUntilHung();
-  adapter.Cancel();
-  worker.join();
+  const Answer hung = CancelHungRead(adapter);
   EXPECT_EQ(hung.srbStatus, SS_ABORTED);
   ApplyDriveFaults("0:remove", adapter);
   EXPECT_EQ(Send(adapter, kTestUnitReady).Code(), kNoDiscTrayClosed);

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
+#include "tests/support/player_reset.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ constexpr int kTracks = 5;
 class PlayerCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetPlayerState();
     FillMadeUpTracks(kTracks);
-    ProgramList = {};
-    PlayMode = pmNormal;
-    CurrentTrack = 1;
     PlayState = psStopped;
-    FFSpeed = 10;
   }
 
   FakeStreamThread stream;

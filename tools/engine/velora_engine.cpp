@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "audio/ACMWaveOut.h"
 #include "audio/VOBU.h"
@@ -45,17 +46,14 @@ void ApplyEffects(const EngineOptions& options) {
 
 // Checks the track choice against the loaded disc and starts playing.
 bool StartSequence(const EngineOptions& options) {
-  for (int track : options.program) {
+  std::vector<int> named = options.program;
+  named.push_back(options.track);
+  for (int track : named) {
     if (track > Tracks.Count) {
       std::fprintf(stderr, "velora-engine: the disc has %d audio tracks; there is no track %d\n",
                    Tracks.Count, track);
       return false;
     }
-  }
-  if (options.track > Tracks.Count) {
-    std::fprintf(stderr, "velora-engine: the disc has %d audio tracks; there is no track %d\n",
-                 Tracks.Count, options.track);
-    return false;
   }
   PlayMode = options.mode;
   CurrentTrack = options.track;
