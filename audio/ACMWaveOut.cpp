@@ -10,7 +10,7 @@
 
 #include "audio/pcm_format.h"
 #include "audio/vis_feed.h"
-#include "player/message_box.h"
+#include "platform/message_box.h"
 
 using namespace waveout;
 

@@ -9,10 +9,10 @@
 #include "audio/equalizer.h"
 #include "audio/key_shift.h"
 #include "audio/recorder.h"
+#include "audio/stream_state.h"
 #include "audio/vocal_echo.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
-#include "player/player_state.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "audio/recorder.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 #include "audio/effect_settings.h"
+#include "audio/stream_state.h"
 #include "audio/wav_file.h"
-#include "player/message_box.h"
-#include "player/player_state.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
 
 std::atomic<bool> Recording{false};
 std::atomic<int32_t> RecordedBytes{0};
@@ -36,8 +35,9 @@ uint32_t ProvisionalDataSize() {
 // Writes the exact header, flushes and closes. False when any step failed: the header on disk
 // may then not match the data.
 bool FinishWavFile(int Fd, uint32_t DataSize) {
-  const bool Written = WriteWavHeader(Fd, DataSize) && fsync(Fd) == 0;
-  return close(Fd) == 0 && Written;
+  if (WriteWavHeader(Fd, DataSize)) return platform::SyncAndClose(Fd);
+  platform::CloseFile(Fd);
+  return false;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void StartRecording() {
   // A recording left open between tracks goes on into the same file.
   if (Recording.load()) return;
   RecordedBytes.store(0);
-  const int Fd = CreateWavFile(EffectSettings.RecordFileName);
+  const int Fd = platform::CreateLockedFile(EffectSettings.RecordFileName);
   if (Fd < 0) {
     ShowMessage(kWriteFailed);
     return;
@@ -56,7 +56,6 @@ void StartRecording() {
   // too, which ends the range. Should space come back, the audio still starts after the
   // header's place and the stop writes the header whole.
   WriteWavHeader(Fd, ProvisionalDataSize());
-  lseek(Fd, sizeof(TWavHeader), SEEK_SET);
   RecordStream = Fd;
   Recording.store(true, std::memory_order_release);
 }
@@ -73,7 +72,10 @@ int32_t WriteRecordBlock(const void* Data, int32_t Length) {
   // RecordedBytes is what the final header states: a block that would carry it past what it
   // can hold is refused whole rather than making the header lie.
   if (Length > kMaxDataSize - RecordedBytes.load()) return 0;
-  const int32_t Written = WriteFully(RecordStream, Data, Length);
+  // Each block goes to its own place after the header, whatever an earlier failed write left.
+  const int64_t Offset = int64_t{sizeof(TWavHeader)} + RecordedBytes.load();
+  const auto Written = static_cast<int32_t>(
+      platform::WriteFullyAt(RecordStream, Data, static_cast<std::size_t>(Length), Offset));
   RecordedBytes.fetch_add(Written);
   return Written;
 }

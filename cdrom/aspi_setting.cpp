@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/message_box.h"
 #include "platform/registry/registry.h"
-#include "player/message_box.h"
 
 namespace {
 constexpr const char* kParametersKey = "SYSTEM\\CurrentControlSet\\Services\\Aspi32\\Parameters";

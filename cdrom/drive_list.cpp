@@ -1,8 +1,8 @@
 #include "cdrom/drive_list.h"
 
 #include "cdrom/aspi_setting.h"
+#include "platform/message_box.h"
 #include "platform/program_path.h"
-#include "player/message_box.h"
 
 TCdRom* CdRom = nullptr;
 int32_t DriveCount = 0;

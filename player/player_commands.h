@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "player/player_state.h"
+#include "audio/stream_state.h"
 
 enum TPlayMode : int32_t {
   pmNormal = 1,

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/registry/command_line.h"
 #include "platform/registry/registry.h"
-#include "player/message_box.h"
 #include "settings/integer_text.h"
 
 using platform::HKEY_CURRENT_USER;

@@ -1,55 +1,24 @@
 #include "platform/aspi/cue_image.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "platform/aspi/cd_sector.h"
+#include "platform/file_io.h"
 
 namespace aspi {
 namespace {
 
 // Cue sheets are a few kilobytes; a larger file is most likely a BIN named by mistake.
-constexpr off_t kLargestSheet = 1 << 20;
+constexpr std::size_t kLargestSheet = 1 << 20;
 
 bool ReadSheet(const std::string& cuePath, std::string& text, std::string& error) {
-  const int fd = open(cuePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = cuePath + ": cannot open the cue sheet: " + strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  std::string problem;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    problem = "not a regular file";
-  } else if (status.st_size > kLargestSheet) {
-    problem = "larger than 1 MiB";
-  } else {
-    text.resize(static_cast<std::size_t>(status.st_size));
-    const ssize_t got = pread(fd, text.data(), text.size(), 0);
-    if (got < 0) problem = strerror(errno);
-    text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
-  }
-  close(fd);
-  if (problem.empty()) return true;
-  error = cuePath + ": cannot read the cue sheet: " + problem;
+  const int failure = platform::ReadWholeFile(cuePath, text, kLargestSheet);
+  if (failure == 0) return true;
+  error = cuePath + ": cannot read the cue sheet: " +
+          (failure == EFBIG ? "larger than 1 MiB" : platform::FileErrorText(failure));
   return false;
-}
-
-bool ReadFully(int fd, uint8_t* out, std::size_t bytes, int64_t offset) {
-  while (bytes > 0) {
-    const ssize_t got = pread(fd, out, bytes, offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    out += got;
-    bytes -= static_cast<std::size_t>(got);
-    offset += got;
-  }
-  return true;
 }
 
 void SwapSampleBytes(uint8_t* frame) {
@@ -73,24 +42,20 @@ std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, std::string
 
 CueImage::~CueImage() {
   for (const OpenFile& file : files_)
-    close(file.fd);
+    platform::CloseFile(file.fd);
 }
 
 bool CueImage::OpenFiles(const CueSheet& sheet, std::vector<uint64_t>& sizes, std::string& error) {
   for (const CueFile& file : sheet.files) {
     const std::string where = sheet.cuePath + ":" + std::to_string(file.line) + ": ";
-    const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    int failure = 0;
+    const int fd = platform::OpenRegularFile(file.path, failure);
     if (fd < 0) {
-      error = where + "cannot open '" + file.path + "': " + strerror(errno);
+      error = where + "cannot open '" + file.path + "': " + platform::FileErrorText(failure);
       return false;
     }
     files_.push_back({fd, file.bigEndian});
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-      error = where + "'" + file.path + "' is not a regular file";
-      return false;
-    }
-    sizes.push_back(static_cast<uint64_t>(status.st_size));
+    sizes.push_back(platform::FileSize(fd));
   }
   return true;
 }
@@ -107,7 +72,7 @@ bool CueImage::ReadSector(const Extent& extent, int32_t lba, std::size_t skip, s
   }
   const int64_t sectorSize = layout_.tracks[extent.track].sectorSize;
   const int64_t offset = extent.byteOffset + (lba - extent.firstLba) * sectorSize + skip;
-  return ReadFully(files_[extent.file].fd, out, bytes, offset);
+  return platform::ReadFullyAt(files_[extent.file].fd, out, bytes, offset);
 }
 
 bool CueImage::ReadFrame(int32_t lba, uint8_t* frame) const {

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/registry/atomic_file.h"
+#include "platform/file_io.h"
 #include "platform/registry/command_line.h"
 #include "platform/registry/config_home.h"
 #include "platform/registry/desktop_entry.h"
@@ -16,6 +16,8 @@ namespace {
 constexpr std::array<const char*, 5> kRunKeyPath{"Software", "Microsoft", "Windows",
                                                  "CurrentVersion", "Run"};
 constexpr std::string_view kPrefix = "velora-";
+// A desktop entry of ours is a few lines; a larger file is not one.
+constexpr std::size_t kLargestEntry = 64 << 10;
 
 // Whether `path` is the first `length` names of the Run key's path.
 bool MatchesRunKeyPath(const TKeyPath& path, std::size_t length) {
@@ -54,7 +56,7 @@ std::string AutostartEntryPath(const std::string& name) {
 
 std::optional<std::string> ReadAutostartValue(const std::string& name) {
   std::string entry;
-  if (ReadWholeFile(AutostartEntryPath(name), entry) != 0) return std::nullopt;
+  if (ReadWholeFile(AutostartEntryPath(name), entry, kLargestEntry) != 0) return std::nullopt;
   return CommandOfEntry(entry);
 }
 

@@ -9,13 +9,16 @@
 #include <ctime>
 #include <optional>
 
-#include "platform/registry/atomic_file.h"
+#include "platform/file_io.h"
 #include "platform/registry/config_home.h"
 #include "platform/registry/reg_file.h"
 
 namespace platform::reg {
 
 namespace {
+
+// The settings take a few hundred bytes; anything past this is not a settings file.
+constexpr std::size_t kLargestHive = 1 << 20;
 
 const char* RootName(TRegRoot root) {
   return root == HKEY_CURRENT_USER ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
@@ -75,12 +78,12 @@ std::string HiveFilePath(TRegRoot root) {
 THive LoadHive(TRegRoot root) {
   THive hive{root, HiveFilePath(root), {}, true};
   std::string text;
-  const int error = ReadWholeFile(hive.Path, text);
+  const int error = ReadWholeFile(hive.Path, text, kLargestHive);
   if (error == ENOENT || error == ENOTDIR) return hive;
   if (error != 0) {
     std::fprintf(stderr,
                  "velora: cannot read %s (%s); the defaults are used and nothing is saved\n",
-                 hive.Path.c_str(), std::strerror(error));
+                 hive.Path.c_str(), FileErrorText(error).c_str());
     hive.Writable = false;
     return hive;
   }

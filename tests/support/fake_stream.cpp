@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "audio/stream_state.h"
 #include "platform/message_loop.h"
-#include "player/player_state.h"
 
 FakeStreamThread::FakeStreamThread() : thread_([this] { Run(); }) {}
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cdrom/aspi_setting.h"
-#include "platform/registry/atomic_file.h"
+#include "platform/file_io.h"
+#include "platform/message_box.h"
 #include "platform/registry/registry.h"
-#include "player/message_box.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST_F(AspiSettingTest, AbsentValueCreatesNothing) {
 TEST_F(AspiSettingTest, RefusedWriteEndsSilently) {
   Store("ATAPI");
   // A folder in the place of the save's temporary file makes every save fail, even for root.
-  const std::string temporary = platform::reg::TemporaryPathFor(home.file("velora/machine.reg"));
+  const std::string temporary = platform::TemporaryPathFor(home.file("velora/machine.reg"));
   std::filesystem::create_directories(temporary + "/blocker");
   RepairAspiSetting();
   EXPECT_TRUE(messages.empty());

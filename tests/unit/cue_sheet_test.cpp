@@ -309,9 +309,9 @@ TEST(CueImageTest, FolderAsBinAndMissingSheet) {
   const std::string cue = image.WriteFile("dir.cue", "FILE \".\" BINARY\n" + kTrack1);
   std::string error;
   EXPECT_EQ(CueImage::Open(cue, error), nullptr);
-  EXPECT_EQ(error, cue + ":1: '" + folder + "/.' is not a regular file");
+  EXPECT_EQ(error, cue + ":1: cannot open '" + folder + "/.': not a regular file");
   EXPECT_EQ(CueImage::Open(folder + "/none.cue", error), nullptr);
-  EXPECT_EQ(error, folder + "/none.cue: cannot open the cue sheet: No such file or directory");
+  EXPECT_EQ(error, folder + "/none.cue: cannot read the cue sheet: No such file or directory");
 }
 
 TEST(CueImageTest, OpensAWrittenImage) {

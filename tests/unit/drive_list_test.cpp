@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cdrom/drive_list.h"
-#include "player/message_box.h"
+#include "platform/message_box.h"
 #include "tests/support/fake_adapter.h"
 
 using namespace aspi;

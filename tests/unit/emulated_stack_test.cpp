@@ -6,7 +6,7 @@
 
 #include "cdrom/drive_list.h"
 #include "platform/aspi/emulated_drive.h"
-#include "player/message_box.h"
+#include "platform/message_box.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/temp_dir.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "audio/effect_settings.h"
-#include "player/message_box.h"
-#include "player/player_state.h"
+#include "audio/stream_state.h"
+#include "platform/message_box.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -266,11 +266,12 @@ TEST_F(RecorderTest, BlockThatWouldOverflowTheDataSizeIsRefusedWhole) {
 
   EXPECT_EQ(Write(Samples(101, 0)), 0);
   EXPECT_EQ(RecordedBytes, std::numeric_limits<int32_t>::max() - 100);
-  EXPECT_EQ(File().size(), kHeader);
+  EXPECT_EQ(std::filesystem::file_size(path_), kHeader);
 
+  // The block lands where the data size says it ends (the file is sparse before it).
   EXPECT_EQ(Write(Samples(100, 0)), 100);
   EXPECT_EQ(RecordedBytes, std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(File().size(), kHeader + 100);
+  EXPECT_EQ(std::filesystem::file_size(path_), kHeader + std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/registry/registry.h"
-#include "player/message_box.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/stream_state.h"
 #include "platform/aspi/host_adapter.h"
 #include "platform/aspi/msf.h"
 #include "platform/aspi/sg_linux.h"
-#include "player/player_state.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/vm_check/drive_probe.h"

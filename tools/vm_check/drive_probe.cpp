@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "player/message_box.h"
+#include "platform/message_box.h"
 
 namespace {
 

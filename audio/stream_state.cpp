@@ -1,4 +1,4 @@
-#include "player/player_state.h"
+#include "audio/stream_state.h"
 
 static_assert(std::atomic<TPlayState>::is_always_lock_free);
 

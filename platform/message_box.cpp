@@ -1,4 +1,4 @@
-#include "player/message_box.h"
+#include "platform/message_box.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,0 +1,61 @@
+// The player's file operations on plain descriptors, in one place: outside files opened without
+// blocking and accepted only when regular, whole reads with a size limit, writes that go on
+// after partial writes and interruptions, the recorder's locked file, and small files replaced
+// so that a reader, or the next start after a crash, sees either the whole old file or the
+// whole new one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Opens `path` read-only without waiting on a FIFO or device and keeps it only when it is a
+// regular file. Returns the descriptor, or -1 with `error` set: the errno of the failure, or
+// EINVAL for a file that is not regular.
+int OpenRegularFile(const std::string& path, int& error);
+
+// What went wrong, for a message: the errno's text, with the two errors of our own named plainly.
+std::string FileErrorText(int error);
+
+// Reads the whole regular file `path` into `text`; 0, or an errno: EINVAL for a file that is not
+// regular, EFBIG for one larger than `limit` bytes (nothing is read then).
+int ReadWholeFile(const std::string& path, std::string& text, std::size_t limit);
+
+// The size of an open file in bytes; 0 when it cannot be told.
+uint64_t FileSize(int fd);
+
+// Reads exactly `bytes` at `offset`, going on after short reads and interruptions. False at an
+// error or the end of the file.
+bool ReadFullyAt(int fd, void* out, std::size_t bytes, int64_t offset);
+
+// Writes all of `data` at `offset`, going on after partial writes and interruptions; the
+// descriptor's own offset is left alone. Returns the bytes written: fewer than `length` after
+// an error such as a full disk.
+std::size_t WriteFullyAt(int fd, const void* data, std::size_t length, int64_t offset);
+
+// Opens `path` for reading and writing, creating it when missing, locks it against every other
+// such lock and empties it. The lock comes before the truncation, so a file another writer still
+// holds is left whole. Returns the descriptor, or -1 (nothing left open) on any failure.
+int CreateLockedFile(const std::string& path);
+
+// Flushes the file to the disk and closes the descriptor. True when both worked.
+bool SyncAndClose(int fd);
+
+// Closes a descriptor whose data no longer matters.
+void CloseFile(int fd);
+
+// True when the two paths name the same file (same device and inode); false when either
+// does not exist.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// The temporary file WriteFileAtomically writes first: `path` + ".tmp".
+std::string TemporaryPathFor(const std::string& path);
+
+// Creates the missing folders of `path` (mode 0700), writes `contents` into the temporary
+// file, flushes it to disk, renames it over `path` and flushes the folder. On any failure
+// the temporary file is removed, `path` is left as it was and the result is false.
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
+
+}  // namespace platform
