@@ -46,13 +46,22 @@ const WAVEFORMATEX* CopyFormat(const WAVEFORMATEX* Format) {
   return reinterpret_cast<const WAVEFORMATEX*>(copy.get());
 }
 
+// Queues a copy of the block on the device. A block the device refuses never comes back through
+// MMWomDone, so it is taken off the list, freed and no longer counted here.
 void Submit(HWAVEOUT Handle, const void* Data, uint32_t Length) {
   char* copy = new char[Length];
   std::memcpy(copy, Data, Length);
   QueuedBlocks.Append({reinterpret_cast<const uint8_t*>(copy), Length});
   auto* header = new WAVEHDR{copy, Length, Length, 0, 0, 0, nullptr, 0};
-  waveOutPrepareHeader(Handle, header, sizeof(WAVEHDR));
-  waveOutWrite(Handle, header, sizeof(WAVEHDR));
+  if (waveOutPrepareHeader(Handle, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) {
+    if (waveOutWrite(Handle, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) return;
+    waveOutUnprepareHeader(Handle, header, sizeof(WAVEHDR));
+  }
+  QueuedBlocks.DropNewest();
+  delete[] copy;
+  delete header;
+  PendingBuffers -= 1;
+  SignalRoom();
 }
 
 // The component's "window": the device's messages arrive here on the user-interface thread.
@@ -77,6 +86,11 @@ void TQueuedBlocks::Append(TQueuedBlock Block) {
   } else {
     first_ = (first_ + 1) % kCapacity;
   }
+}
+
+void TQueuedBlocks::DropNewest() {
+  std::lock_guard lock(mutex_);
+  if (count_ > 0) --count_;
 }
 
 std::optional<TQueuedBlock> TQueuedBlocks::DropOldest() {

@@ -32,6 +32,8 @@ class TQueuedBlocks {
   // With at most 5 blocks on the device the list never holds more than 6; were it full, the
   // oldest entry would give way.
   void Append(TQueuedBlock Block);
+  // Takes back the entry Append just added (a block the device refused).
+  void DropNewest();
   // With two or more entries: drops the oldest and returns the new oldest. Otherwise nothing.
   std::optional<TQueuedBlock> DropOldest();
 

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kReadAttempts = 3;
-constexpr int32_t kFramesPerSecond = 75;
 constexpr int32_t kEchoStepSamples = 2206;
 constexpr auto kPassSleep = std::chrono::milliseconds(10);
 

@@ -5,11 +5,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/cd_audio.h"
+
 static_assert(std::endian::native == std::endian::little,
               "CD-DA samples are little-endian and are processed in place");
 
 inline constexpr int32_t kBlockFrames = 16;
-inline constexpr int32_t kAudioBlockBytes = 16 * 2352;  // 37632
+inline constexpr int32_t kAudioBlockBytes = kBlockFrames * int32_t{kFrameBytes};  // 37632
 // A block lengthened by the key shift at its lowest setting: 1.25 times an AudioBlock.
 inline constexpr int32_t kBlockBufferBytes = 47040;
-inline constexpr int32_t kBytesPerSampleFrame = 4;

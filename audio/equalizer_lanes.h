@@ -38,10 +38,10 @@ class TEqLanes {
       const int v = lane / Width, l = lane % Width, band = lane / 2;
       // Doubled: 2 * (((a * d) + g * y1) - b * y2) equals ((2a * d) + 2g * y1) - 2b * y2
       // exactly, since doubling is exact in binary floating point.
-      Alpha[v][l] = 2.0 * EqAlpha[band];
-      Gamma[v][l] = 2.0 * EqGamma[band];
-      Beta[v][l] = 2.0 * EqBeta[band];
-      Gain[v][l] = Gains[band];
+      alpha_[v][l] = 2.0 * EqAlpha[band];
+      gamma_[v][l] = 2.0 * EqGamma[band];
+      beta_[v][l] = 2.0 * EqBeta[band];
+      gain_[v][l] = Gains[band];
     }
   }
 
@@ -98,7 +98,7 @@ class TEqLanes {
       TVector yj, yk;
       Load(yj, Yj + v * Width);
       Load(yk, Yk + v * Width);
-      TVector y = ((Alpha[v] * D) + Gamma[v] * yj) - Beta[v] * yk;
+      TVector y = ((alpha_[v] * D) + gamma_[v] * yj) - beta_[v] * yk;
       RoundHalfEven(y);
       Wrap16(y);
       std::memcpy(Yi + v * Width, &y, sizeof y);
@@ -113,7 +113,7 @@ class TEqLanes {
     for (int v = 0; v < kVectors; ++v) {
       TVector term;
       Load(term, Y + v * Width);
-      term *= Gain[v];
+      term *= gain_[v];
       RoundHalfEven(term);
       sum += term;
     }
@@ -124,8 +124,8 @@ class TEqLanes {
       Sample[c] = static_cast<int16_t>(std::min(std::max(channel[c], -32768.0), 32767.0));
   }
 
-  TVector Alpha[kVectors];
-  TVector Gamma[kVectors];
-  TVector Beta[kVectors];
-  TVector Gain[kVectors];
+  TVector alpha_[kVectors];
+  TVector gamma_[kVectors];
+  TVector beta_[kVectors];
+  TVector gain_[kVectors];
 };

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int32_t kScratchSamples = 65536;
+// The longest block that can still shrink into the buffer, at half its length.
+constexpr int32_t kScratchSamples = kBlockBufferBytes + 2;
 // A private copy of the block being resampled.
 int16_t KeyShiftScratch[kScratchSamples];
 
@@ -45,6 +46,7 @@ void KeyShift(int16_t* Block, int32_t& Length, int32_t Position) {
   const int32_t shift = -Position;
   if (shift > 10 || shift < -10) return;
   const int32_t newLength = ShiftedLength(shift, Length);
+  if (newLength > kBlockBufferBytes) return;
   const uint64_t step = Step(shift);
   std::copy_n(Block, std::max(Length / 2, 0), KeyShiftScratch);
   TReal48Sum position(step);

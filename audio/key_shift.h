@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Rewrites Block in place and replaces Length (bytes) by the new length, (20 - Position) / 20
-// times the old one cut to whole sample frames; positions outside -10..10 change nothing. The
-// buffer must hold the new length (47040 bytes for a full block at position -5); Length may be
-// at most 131072 bytes. Nothing is kept from one block to the next.
+// times the old one cut to whole sample frames. The buffer holds kBlockBufferBytes (a full
+// block at position -5): a block whose new length would not fit is left as it is, as are
+// positions outside -10..10. Nothing is kept from one block to the next.
 void KeyShift(int16_t* Block, int32_t& Length, int32_t Position);

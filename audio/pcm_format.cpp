@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/cd_audio.h"
 #include "platform/waveout/acm.h"
 
 using namespace waveout;
@@ -16,7 +17,9 @@ std::size_t FormatRecordSize() {
 const WAVEFORMATEX* GetPcmFormat() {
   static const std::unique_ptr<uint8_t[]> record = [] {
     auto storage = std::make_unique<uint8_t[]>(FormatRecordSize());
-    const WAVEFORMATEX pcm{WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+    const WAVEFORMATEX pcm{
+        WAVE_FORMAT_PCM, kChannels, kSampleRate, kBytesPerSecond, kBytesPerSampleFrame,
+        kBitsPerSample,  0};
     std::memcpy(storage.get(), &pcm, sizeof pcm);
     return storage;
   }();

@@ -28,23 +28,23 @@ constexpr uint64_t RoundToReal48(uint64_t Value) {
 // than found anew at every step; each step gives what RoundToReal48(sum + step) gives.
 class TReal48Sum {
  public:
-  explicit TReal48Sum(uint64_t Step) : FStep(Step) {}
+  explicit TReal48Sum(uint64_t Step) : step_(Step) {}
 
-  uint64_t Value() const { return FValue; }
+  uint64_t Value() const { return value_; }
 
   void Advance() {
-    const uint64_t next = FValue + FStep;
-    while (next >= FDroppedBelow) {
-      ++FDropped;
-      FDroppedBelow <<= 1;
+    const uint64_t next = value_ + step_;
+    while (next >= droppedBelow_) {
+      ++dropped_;
+      droppedBelow_ <<= 1;
     }
-    FValue = RoundOffBits(next, FDropped);
+    value_ = RoundOffBits(next, dropped_);
   }
 
  private:
-  uint64_t FStep;
-  uint64_t FValue = 0;
-  // Below 2^(40 + FDropped), FDropped low bits fall away.
-  int FDropped = 0;
-  uint64_t FDroppedBelow = uint64_t{1} << kReal48SignificandBits;
+  uint64_t step_;
+  uint64_t value_ = 0;
+  // Below 2^(40 + dropped_), dropped_ low bits fall away.
+  int dropped_ = 0;
+  uint64_t droppedBelow_ = uint64_t{1} << kReal48SignificandBits;
 };

@@ -7,6 +7,7 @@
 #include "audio/effect_settings.h"
 #include "audio/stream_state.h"
 #include "audio/wav_file.h"
+#include "platform/cd_audio.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 constexpr char kWriteFailed[] = "Can't write the wave file";
 constexpr int32_t kMaxDataSize = std::numeric_limits<int32_t>::max();
-constexpr int64_t kFramesPerSecond = 75;
-constexpr int64_t kBytesPerSecond = 176400;
 
 // The open WAV file, -1 when none. Set before Recording is raised; the streaming thread writes
 // a block only after it has seen Recording (acquire), so the flag orders the two.
@@ -28,7 +27,7 @@ int RecordStream = -1;
 // writes the exact size. A range from a damaged table of contents stays within what the header
 // can state.
 uint32_t ProvisionalDataSize() {
-  const int64_t Bytes = RangeLength.load() / kFramesPerSecond * kBytesPerSecond;
+  const int64_t Bytes = int64_t{RangeLength.load() / kFramesPerSecond} * kBytesPerSecond;
   return static_cast<uint32_t>(std::clamp<int64_t>(Bytes, 0, kMaxDataSize));
 }
 

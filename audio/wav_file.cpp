@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kSampleRate = 44100;
-constexpr uint16_t kChannels = 2;
-constexpr uint16_t kBitsPerSample = 16;
 // What follows the size field: "WAVE", the 24-byte format chunk and the data chunk's head.
 constexpr uint32_t kRiffOverhead = sizeof(TWavHeader) - 8;
 

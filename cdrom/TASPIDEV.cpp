@@ -1,13 +1,14 @@
 #include "cdrom/TASPIDEV.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/aspi/byte_order.h"
 #include "platform/event.h"
 
 using namespace aspi;
 
-const char* const ASPIErrorText[kASPIErrorCount] = {
+const char* const ASPIErrorText[] = {
     "Err_None",
     "Err_Aborted",
     "Err_InvalidRequest",
@@ -58,12 +59,7 @@ const char* const ASPIErrorText[kASPIErrorCount] = {
     "Err_SenseMiscompare",
     "Err_SenseReserved",
 };
-
-const char* const DeviceTypeText[12] = {
-    "Disk Drive", "Tape Drive",           "Printer", "Processor",
-    "WORM Drive", "CD-ROM Drive",         "Scanner", "Optical Drive",
-    "Changer",    "Communication Device", "Invalid", "Any Type Device",
-};
+static_assert(std::size(ASPIErrorText) == kASPIErrorCount, "a name for every error code");
 
 TASPIDevice::TASPIDevice() {
   const uint32_t support = GetASPI32SupportInfo();

@@ -64,14 +64,15 @@ enum TASPIError : uint8_t {
 };
 
 inline constexpr int kASPIErrorCount = 49;
+static_assert(kASPIErrorCount == Err_SenseReserved + 1, "one name for every error code");
 // The names of the error codes, indexed by code.
 extern const char* const ASPIErrorText[kASPIErrorCount];
 
-// Device type codes: 0..9 are SCSI peripheral types, then these two.
-inline constexpr uint8_t DTYPE_CDROM = 5;
+// Device type codes: 0..9 are SCSI peripheral types (aspi::DTYPE_CDROM among them), then these
+// two.
+using aspi::DTYPE_CDROM;
 inline constexpr uint8_t DTYPE_INVALID = 10;
 inline constexpr uint8_t DTYPE_ANY = 11;
-extern const char* const DeviceTypeText[12];
 
 struct TDriveAddress {
   uint8_t HaId;
@@ -156,8 +157,6 @@ class TASPIDevice {
   uint8_t FSense[aspi::kSenseAreaSize] = {};
   uint32_t FShortTimeout = 10000;
   uint32_t FLongTimeout = 60000;
-  uint32_t FVeryLongTimeout = 3600000;
-  uint32_t FDefaultTimeout = FShortTimeout;
   uint8_t FHaId = 0x81;
   uint8_t FTarget = 0;
   uint8_t FLun = 0;

@@ -8,8 +8,6 @@
 using namespace aspi;
 using namespace aspi::op;
 
-const char* const AdrText[5] = {"None", "Position", "Catalogue", "ISRC", "Reserved"};
-
 namespace {
 
 // READ TOC reply: a 4-byte header and up to 100 descriptors of 8 bytes.

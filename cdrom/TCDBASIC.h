@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cdrom/TASPIDEV.h"
+#include "platform/cd_audio.h"
 
 // One descriptor of the table of contents.
 struct TTocEntry {
@@ -20,7 +21,6 @@ struct TTocEntry {
 
 inline constexpr int kTocEntries = 100;
 inline constexpr uint8_t kLeadOutTrack = 0xAA;
-extern const char* const AdrText[5];
 
 struct TTocData {
   TTocEntry Entries[kTocEntries];
@@ -29,8 +29,6 @@ struct TTocData {
   int32_t Count = 0;
   bool MSF = false;
 };
-
-inline constexpr uint32_t kFrameBytes = 2352;
 
 class TCdRom : public TASPIDevice {
  public:

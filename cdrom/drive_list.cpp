@@ -1,10 +1,12 @@
 #include "cdrom/drive_list.h"
 
+#include <cstdlib>
+
 #include "cdrom/aspi_setting.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 
-TCdRom* CdRom = nullptr;
+std::unique_ptr<TCdRom> CdRom;
 int32_t DriveCount = 0;
 std::string DriveNames[kMaxDrives];
 TDriveAddress DriveAddresses[kMaxDrives];
@@ -29,8 +31,12 @@ void FindCdRomDrives() {
     DriveAddresses[i] = TDriveAddress{0, 0, 0};
   }
   // The object lives until the process ends; a second scan (tests) replaces it.
-  delete CdRom;
-  CdRom = new TCdRom;
+  CdRom = std::make_unique<TCdRom>();
+  // Its destructor still talks to the drive (it unlocks the tray), so at exit it must go before
+  // the ASPI layer, which the constructor has just brought up: exit handlers registered after
+  // a static object was made run before that object is destroyed.
+  static const bool releasedAtExit = std::atexit([] { CdRom.reset(); }) == 0;
+  (void)releasedAtExit;
   CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
   if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
   ProgramFolder = ProgramFolderOf(ProgramFilePath());

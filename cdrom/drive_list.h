@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "cdrom/TCDBASIC.h"
 
 inline constexpr int kMaxDrives = 27;
 
-extern TCdRom* CdRom;
+extern std::unique_ptr<TCdRom> CdRom;
 extern int32_t DriveCount;
 extern std::string DriveNames[kMaxDrives];
 extern TDriveAddress DriveAddresses[kMaxDrives];

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "audio/recorder.h"
+#include "platform/cd_audio.h"
 #include "platform/message_loop.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
@@ -34,7 +35,8 @@ int32_t RandomTrack() {
 // FFSpeed seconds in frames; a huge setting saturates rather than overflow.
 int32_t SkipStep() {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{FFSpeed} * 75, -kMax, kMax));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{FFSpeed} * kFramesPerSecond, -kMax, kMax));
 }
 
 void WaitForEmptySlot() {

@@ -1,14 +1,13 @@
 #include "player/track_table.h"
 
 #include "cdrom/drive_list.h"
+#include "platform/cd_audio.h"
 #include "player/player_commands.h"
 #include "settings/settings.h"
 
 TTrackTable Tracks;
 
 namespace {
-
-constexpr int32_t kFramesPerSecond = 75;
 
 bool IsAudioTrack(const TTocEntry& entry) {
   return entry.TrackNumber < 100 && !entry.DataTrack;

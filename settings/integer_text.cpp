@@ -1,18 +1,14 @@
 #include "settings/integer_text.h"
+#include "platform/parse_number.h"
 
-#include <charconv>
 #include <limits>
 
 namespace {
 
-// Reads digits only (from_chars takes no sign for an unsigned number); nothing when the digits are
-// missing or are followed by others.
+// Reads digits only (an unsigned number takes no sign); nothing when the digits are missing or
+// are followed by others.
 std::optional<uint64_t> ReadDigits(std::string_view digits, int base) {
-  uint64_t number = 0;
-  const char* end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, number, base);
-  if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return number;
+  return platform::ParseNumber<uint64_t>(digits, base);
 }
 
 std::optional<int32_t> InRange(std::optional<uint64_t> magnitude, bool negative) {

@@ -14,6 +14,9 @@ namespace aspi {
 
 using HANDLE = void*;
 
+// The peripheral device type of CD-ROM (and DVD) drives, in SRB_DeviceType and INQUIRY.
+inline constexpr uint8_t DTYPE_CDROM = 5;
+
 // ASPI commands (SRB_Cmd).
 inline constexpr uint8_t SC_HA_INQUIRY = 0x00;
 inline constexpr uint8_t SC_GET_DEV_TYPE = 0x01;

@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cd_audio.h"
+
 namespace aspi {
 
-inline constexpr std::size_t kFrameBytes = 2352;
 inline constexpr std::size_t kMode1UserDataOffset = 16;
 inline constexpr std::size_t kMode1UserDataBytes = 2048;
 

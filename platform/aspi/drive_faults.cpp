@@ -6,17 +6,12 @@
 #include <optional>
 
 #include "platform/aspi/emulated_drive.h"
+#include "platform/parse_number.h"
 
 namespace aspi {
 namespace {
 
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text, int base = 10) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-  if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
+using platform::ParseNumber;
 
 // "FIRST-LAST" or "LBA".
 bool ApplyUnreadable(EmulatedDrive& drive, std::string_view argument) {

@@ -6,8 +6,6 @@
 namespace aspi {
 namespace {
 
-constexpr int kCdRomDeviceType = 5;
-
 std::vector<std::string> SplitImageList(std::string_view list) {
   std::vector<std::string> paths;
   while (!list.empty()) {
@@ -34,7 +32,7 @@ AdapterIdentity EmulatedHostAdapter::Identity() const {
 }
 
 int EmulatedHostAdapter::DeviceType(uint8_t target, uint8_t lun) const {
-  return target < drives_.size() && lun == 0 ? kCdRomDeviceType : kNoDevice;
+  return target < drives_.size() && lun == 0 ? int{DTYPE_CDROM} : kNoDevice;
 }
 
 void EmulatedHostAdapter::Execute(ScsiCommand& command) {

@@ -51,7 +51,7 @@ CommandResult AnswerInquiry(ScsiCommand& command) {
   const uint8_t* cdb = command.cdb;
   if (cdb[1] & 0x01) return kInvalidFieldInCdb;  // EVPD: no vital product data pages
   std::array<uint8_t, kInquiryLength> reply{};
-  reply[0] = 0x05;  // peripheral device type: CD/DVD
+  reply[0] = DTYPE_CDROM;
   reply[1] = 0x80;  // removable medium
   reply[2] = 0x05;  // version: SPC-3
   reply[3] = 0x02;  // response data format

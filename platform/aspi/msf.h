@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cd_audio.h"
+
 namespace aspi {
 
-inline constexpr int kFramesPerSecond = 75;
 inline constexpr int kFramesPerMinute = 60 * kFramesPerSecond;
 inline constexpr int kMsfLbaOffset = 2 * kFramesPerSecond;
 

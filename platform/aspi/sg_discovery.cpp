@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/aspi/sg_linux.h"
+#include "platform/parse_number.h"
 
 namespace aspi {
 namespace {
@@ -43,17 +44,9 @@ std::optional<std::string> ReadLine(const fs::path& file) {
   return line;
 }
 
-std::optional<uint64_t> ParseNumber(std::string_view text) {
-  uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 std::optional<uint64_t> ReadNumber(const fs::path& file) {
   const auto line = ReadLine(file);
-  return line ? ParseNumber(*line) : std::nullopt;
+  return line ? platform::ParseNumber<uint64_t>(*line) : std::nullopt;
 }
 
 std::optional<ScsiAddress> ParseAddress(std::string_view name) {
@@ -62,7 +55,7 @@ std::optional<ScsiAddress> ParseAddress(std::string_view name) {
     const std::size_t colon = name.find(':');
     const bool last = i == 3;
     if (last != (colon == std::string_view::npos)) return std::nullopt;
-    const auto number = ParseNumber(name.substr(0, colon));
+    const auto number = platform::ParseNumber<uint64_t>(name.substr(0, colon));
     if (!number) return std::nullopt;
     parts[i] = *number;
     if (!last) name.remove_prefix(colon + 1);
@@ -91,7 +84,7 @@ std::optional<DriveEntry> ReadDrive(const fs::path& entry, const std::string& de
     return std::nullopt;
   }
   const fs::path device = entry / "device";
-  if (ReadNumber(device / "type") != uint64_t{kCdDvdDeviceType}) return std::nullopt;
+  if (ReadNumber(device / "type") != uint64_t{DTYPE_CDROM}) return std::nullopt;
   DriveEntry drive{*address, {}, std::nullopt};
   if (const auto block = NodeName(device / "block")) {
     drive.nodes.push_back(devRoot + "/" + *block);

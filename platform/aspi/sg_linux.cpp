@@ -42,7 +42,7 @@ const SgDrive* SgHostAdapter::Find(uint8_t target, uint8_t lun) const {
 }
 
 int SgHostAdapter::DeviceType(uint8_t target, uint8_t lun) const {
-  return Find(target, lun) ? kCdDvdDeviceType : kNoDevice;
+  return Find(target, lun) ? int{DTYPE_CDROM} : kNoDevice;
 }
 
 void SgHostAdapter::Execute(ScsiCommand& command) {

@@ -12,9 +12,6 @@
 
 namespace aspi {
 
-// The SCSI peripheral device type of CD/DVD drives, the only type these adapters show.
-inline constexpr int kCdDvdDeviceType = 5;
-
 // A drive of an SG_IO adapter: its address there and its open device node.
 struct SgDrive {
   uint8_t target = 0;

@@ -1,4 +1,5 @@
 #include "platform/registry/reg_file.h"
+#include "platform/parse_number.h"
 
 #include <algorithm>
 #include <array>
@@ -110,14 +111,14 @@ void FormatKey(const TRegKeyNode& key, const std::string& path, bool isRoot, std
 // Reads the parts of one value line; after the first fault it reads nothing more.
 class TCursor {
  public:
-  explicit TCursor(std::string_view text) : FText(text) {}
+  explicit TCursor(std::string_view text) : text_(text) {}
 
   std::string Quoted() {
     SkipBlanks();
     if (!Expect('"')) return {};
     std::string text;
-    while (FFault.empty() && FPos < FText.size() && FText[FPos] != '"') {
-      text += FText[FPos] == '\\' ? Escape() : FText[FPos++];
+    while (fault_.empty() && pos_ < text_.size() && text_[pos_] != '"') {
+      text += text_[pos_] == '\\' ? Escape() : text_[pos_++];
     }
     Expect('"');
     return text;
@@ -125,19 +126,19 @@ class TCursor {
 
   std::string Word() {
     SkipBlanks();
-    const auto start = FPos;
-    while (FPos < FText.size() &&
-           (std::isalpha(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_')) {
-      ++FPos;
+    const auto start = pos_;
+    while (pos_ < text_.size() &&
+           (std::isalpha(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+      ++pos_;
     }
-    return std::string(FText.substr(start, FPos - start));
+    return std::string(text_.substr(start, pos_ - start));
   }
 
   bool Expect(char c) {
     SkipBlanks();
-    if (!FFault.empty()) return false;
-    if (FPos < FText.size() && FText[FPos] == c) {
-      ++FPos;
+    if (!fault_.empty()) return false;
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
       return true;
     }
     Fail(std::string("expected '") + c + "'");
@@ -146,32 +147,32 @@ class TCursor {
 
   std::string_view Rest() {
     SkipBlanks();
-    const auto rest = FText.substr(FPos);
-    FPos = FText.size();
+    const auto rest = text_.substr(pos_);
+    pos_ = text_.size();
     return rest;
   }
 
   void ExpectEnd() {
     SkipBlanks();
-    if (FPos < FText.size()) Fail("unexpected text after the value");
+    if (pos_ < text_.size()) Fail("unexpected text after the value");
   }
 
   void Fail(const std::string& reason) {
-    if (FFault.empty()) FFault = reason;
+    if (fault_.empty()) fault_ = reason;
   }
-  const std::string& Fault() const { return FFault; }
+  const std::string& Fault() const { return fault_; }
 
  private:
   void SkipBlanks() {
-    while (FPos < FText.size() && (FText[FPos] == ' ' || FText[FPos] == '\t'))
-      ++FPos;
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t'))
+      ++pos_;
   }
 
-  void Advance(std::size_t count) { FPos = std::min(FPos + count, FText.size()); }
+  void Advance(std::size_t count) { pos_ = std::min(pos_ + count, text_.size()); }
 
   // Reads the escape at the backslash under the cursor.
   char Escape() {
-    const char kind = FPos + 1 < FText.size() ? FText[FPos + 1] : '\0';
+    const char kind = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
     Advance(2);
     switch (kind) {
       case '"':
@@ -180,7 +181,7 @@ class TCursor {
       case 'r': return '\r';
       case 't': return '\t';
       case 'x': {
-        const int byte = HexByteAt(FText, FPos);
+        const int byte = HexByteAt(text_, pos_);
         Advance(2);
         if (byte >= 0) return static_cast<char>(byte);
         break;
@@ -190,17 +191,15 @@ class TCursor {
     return '\0';
   }
 
-  std::string_view FText;
-  std::size_t FPos = 0;
-  std::string FFault;
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string fault_;
 };
 
 std::optional<std::string> DecodeDword(std::string_view digits) {
-  uint32_t number = 0;
-  const auto end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, number);
-  if (digits.empty() || digits[0] == '-' || error != std::errc() || stop != end) return {};
-  return DwordBytes(number);
+  const std::optional<uint32_t> number = ParseNumber<uint32_t>(digits);
+  if (!number) return {};
+  return DwordBytes(*number);
 }
 
 std::optional<std::string> DecodeHex(std::string_view hex) {

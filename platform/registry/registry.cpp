@@ -13,26 +13,26 @@ using reg::TKeyPath;
 
 bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   const TKeyPath path = Resolve(key);
-  if (!reg::IsOnAutostartPath(FRoot, path)) {
-    reg::THive hive = LoadHive(FRoot);
+  if (!reg::IsOnAutostartPath(root_, path)) {
+    reg::THive hive = LoadHive(root_);
     if (FindKey(hive.Keys, path) == nullptr) {
       if (!canCreate) return false;
       reg::CreateKey(hive.Keys, path);
       if (!SaveHive(hive)) return false;
     }
   }
-  FPath = path;
+  path_ = path;
   return true;
 }
 
 std::string TRegistry::CurrentPath() const {
-  return reg::JoinKeyPath(FPath);
+  return reg::JoinKeyPath(path_);
 }
 
 bool TRegistry::KeyExists(const std::string& key) const {
   const TKeyPath path = Resolve(key);
-  if (reg::IsOnAutostartPath(FRoot, path)) return true;
-  reg::THive hive = LoadHive(FRoot);
+  if (reg::IsOnAutostartPath(root_, path)) return true;
+  reg::THive hive = LoadHive(root_);
   return FindKey(hive.Keys, path) != nullptr;
 }
 
@@ -74,26 +74,26 @@ bool TRegistry::WriteBinaryData(const std::string& name, const std::string& byte
 
 bool TRegistry::DeleteValue(const std::string& name) {
   if (InAutostartKey()) return reg::DeleteAutostartValue(name);
-  reg::THive hive = LoadHive(FRoot);
+  reg::THive hive = LoadHive(root_);
   reg::TRegKeyNode* key = CurrentKeyIn(hive);
   return key != nullptr && reg::DeleteValue(*key, name) && SaveHive(hive);
 }
 
 TKeyPath TRegistry::Resolve(const std::string& key) const {
-  TKeyPath path = key.starts_with('\\') ? TKeyPath{} : FPath;
+  TKeyPath path = key.starts_with('\\') ? TKeyPath{} : path_;
   for (auto& name : reg::SplitKeyPath(key))
     path.push_back(std::move(name));
   return path;
 }
 
 bool TRegistry::InAutostartKey() const {
-  return reg::IsAutostartKey(FRoot, FPath);
+  return reg::IsAutostartKey(root_, path_);
 }
 
 reg::TRegKeyNode* TRegistry::CurrentKeyIn(reg::THive& hive) const {
   // The keys above the Run key always exist, in the file or not.
-  if (reg::IsOnAutostartPath(FRoot, FPath)) return &reg::CreateKey(hive.Keys, FPath);
-  return FindKey(hive.Keys, FPath);
+  if (reg::IsOnAutostartPath(root_, path_)) return &reg::CreateKey(hive.Keys, path_);
+  return FindKey(hive.Keys, path_);
 }
 
 std::optional<std::string> TRegistry::ReadData(const std::string& name, TRegDataType& type) const {
@@ -102,7 +102,7 @@ std::optional<std::string> TRegistry::ReadData(const std::string& name, TRegData
     type = command ? rdString : rdUnknown;
     return command;
   }
-  reg::THive hive = LoadHive(FRoot);
+  reg::THive hive = LoadHive(root_);
   const reg::TRegKeyNode* key = CurrentKeyIn(hive);
   const reg::TRegValue* value = key == nullptr ? nullptr : reg::FindValue(*key, name);
   type = value == nullptr ? rdUnknown : value->Type;
@@ -111,7 +111,7 @@ std::optional<std::string> TRegistry::ReadData(const std::string& name, TRegData
 
 bool TRegistry::WriteData(const std::string& name, TRegDataType type, const std::string& data) {
   if (InAutostartKey()) return type == rdString && reg::WriteAutostartValue(name, data);
-  reg::THive hive = LoadHive(FRoot);
+  reg::THive hive = LoadHive(root_);
   reg::TRegKeyNode* key = CurrentKeyIn(hive);
   if (key == nullptr) return false;
   reg::SetValue(*key, name, type, data);

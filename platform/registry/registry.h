@@ -35,14 +35,14 @@ enum TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
 
 class TRegistry {
  public:
-  explicit TRegistry(TRegRoot root) : FRoot(root) {}
+  explicit TRegistry(TRegRoot root) : root_(root) {}
 
   // Makes `key` the current key: a path that begins with '\' starts at the root, any other
   // path at the current key. With canCreate the missing keys along the path are created.
   // False when the key does not exist and may not or could not be created.
   bool OpenKey(const std::string& key, bool canCreate);
   // Makes the root the current key again.
-  void CloseKey() { FPath.clear(); }
+  void CloseKey() { path_.clear(); }
   // The current key's path from the root, e.g. "velora\Option"; empty at the root.
   std::string CurrentPath() const;
   bool KeyExists(const std::string& key) const;
@@ -67,8 +67,8 @@ class TRegistry {
   std::optional<std::string> ReadData(const std::string& name, TRegDataType& type) const;
   bool WriteData(const std::string& name, TRegDataType type, const std::string& data);
 
-  TRegRoot FRoot;
-  std::vector<std::string> FPath;
+  TRegRoot root_;
+  std::vector<std::string> path_;
 };
 
 }  // namespace platform

@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/cd_audio.h"
+
 namespace waveout {
 namespace {
 
-constexpr unsigned kRate = 44100;
-constexpr unsigned kChannels = 2;
 constexpr unsigned kLatencyMicroseconds = 200000;
-constexpr uint32_t kFrameBytes = 4;
 
 class TAlsaSink : public TWaveSink {
  public:
@@ -22,12 +21,12 @@ class TAlsaSink : public TWaveSink {
   // Underruns and suspends are recovered from; an error that recovering does not cure (the
   // device is gone) ends the sink, reported once.
   bool Play(const uint8_t* data, uint32_t length) override {
-    snd_pcm_uframes_t frames = length / kFrameBytes;
+    snd_pcm_uframes_t frames = length / kBytesPerSampleFrame;
     bool recovered = false;
     while (frames > 0) {
       snd_pcm_sframes_t done = snd_pcm_writei(pcm_, data, frames);
       if (done >= 0) {
-        data += done * kFrameBytes;
+        data += done * kBytesPerSampleFrame;
         frames -= done;
         recovered = false;
         continue;
@@ -43,7 +42,7 @@ class TAlsaSink : public TWaveSink {
   uint32_t Unplayed() override {
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0;
-    return static_cast<uint32_t>(delay) * kFrameBytes;
+    return static_cast<uint32_t>(delay) * kBytesPerSampleFrame;
   }
 
   void Drop() override {
@@ -77,7 +76,7 @@ int StartAtFirstFrame(snd_pcm_t* pcm) {
 
 int Configure(snd_pcm_t* pcm) {
   int error = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                                 kChannels, kRate, 1, kLatencyMicroseconds);
+                                 kChannels, kSampleRate, 1, kLatencyMicroseconds);
   return error < 0 ? error : StartAtFirstFrame(pcm);
 }
 

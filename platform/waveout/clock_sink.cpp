@@ -1,4 +1,5 @@
 #include "platform/waveout/clock_sink.h"
+#include "platform/cd_audio.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,8 +13,6 @@ namespace waveout {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr double kBytesPerSecond = 176400.0;
 
 class TClockSink : public TWaveSink {
  public:

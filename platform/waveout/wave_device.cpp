@@ -4,18 +4,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cd_audio.h"
 #include "platform/message_loop.h"
 #include "platform/waveout/clock_sink.h"
 
 namespace waveout {
 namespace {
 
-constexpr uint64_t kBytesPerSecond = 176400;
-
 // How long until Bytes more have been heard, and a little more so the wait does not end
 // just before.
 std::chrono::microseconds PlayingTime(uint64_t Bytes) {
-  return std::chrono::microseconds(Bytes * 1000000 / kBytesPerSecond + 1000);
+  return std::chrono::microseconds(Bytes * 1000000 / uint64_t{kBytesPerSecond} + 1000);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/cd_audio.h"
 #include "platform/waveout/device_choice.h"
 #include "platform/waveout/wave_device.h"
 
@@ -46,9 +47,10 @@ TDeviceTable& Devices() {
 }
 
 bool IsCdAudio(const WAVEFORMATEX* Format) {
-  return Format != nullptr && Format->wFormatTag == WAVE_FORMAT_PCM && Format->nChannels == 2 &&
-         Format->nSamplesPerSec == 44100 && Format->nAvgBytesPerSec == 176400 &&
-         Format->nBlockAlign == 4 && Format->wBitsPerSample == 16;
+  return Format != nullptr && Format->wFormatTag == WAVE_FORMAT_PCM &&
+         Format->nChannels == kChannels && Format->nSamplesPerSec == kSampleRate &&
+         Format->nAvgBytesPerSec == kBytesPerSecond &&
+         Format->nBlockAlign == kBytesPerSampleFrame && Format->wBitsPerSample == kBitsPerSample;
 }
 
 bool IsHeader(const WAVEHDR* Header, UINT Size) {

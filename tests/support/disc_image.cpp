@@ -58,7 +58,7 @@ std::string TestDiscImage::WriteFile(const std::string& name, const std::string&
 Frame TestDiscImage::ExpectedFrame(int32_t lba) {
   Frame frame;
   for (std::size_t i = 0; i < frame.size(); ++i) {
-    const uint32_t place = static_cast<uint32_t>(lba) * aspi::kFrameBytes + i;
+    const uint32_t place = static_cast<uint32_t>(lba) * kFrameBytes + i;
     frame[i] = static_cast<uint8_t>((place * 2654435761u) >> 24);
   }
   return frame;

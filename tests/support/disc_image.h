@@ -17,7 +17,7 @@ struct ImageTrack {
   int32_t pregapFrames = 0;  // kept in the file before INDEX 01, after an INDEX 00
 };
 
-using Frame = std::array<uint8_t, aspi::kFrameBytes>;
+using Frame = std::array<uint8_t, kFrameBytes>;
 
 class TestDiscImage {
  public:

@@ -33,8 +33,7 @@ class DriveListTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageHandler(nullptr);
-    delete CdRom;
-    CdRom = nullptr;
+    CdRom.reset();
     InstallHostAdapters({});
   }
 

@@ -15,7 +15,7 @@ namespace {
 
 using Samples = std::vector<int16_t>;
 
-// Room for the longest result, at position -10.
+// Room for every block these tests shift, the longest input (at position 10) included.
 constexpr size_t kBufferSamples = 65536;
 
 // Left sample = frame index, right sample = its complement.
@@ -93,10 +93,14 @@ TEST(KeyShiftTest, FullBlockTakesTheLengthForItsPosition) {
 TEST(KeyShiftTest, EveryPositionUpToTenFollowsTheModel) {
   for (int32_t position = -10; position <= 10; ++position) {
     SCOPED_TRACE(position);
-    const Shifted out = ShiftBlock(position, kAudioBlockBytes);
+    // Below -5 a full block would outgrow the buffer: the longest block that fits stands in.
+    const int32_t length =
+        std::min(kAudioBlockBytes, kBlockBufferBytes * 20 / (20 - position) & ~3);
+    const Shifted out = ShiftBlock(position, length);
+    ASSERT_EQ(out.length == length, position == 0);
     const std::vector<int32_t> frames = SourceFrames(out.block, out.length);
     EXPECT_EQ(frames, ModelSourceFrames(position, out.length / 4));
-    EXPECT_LE(frames.back(), 9407);
+    EXPECT_LE(frames.back(), length / 4 - 1);
   }
 }
 
@@ -154,6 +158,27 @@ TEST(KeyShiftTest, LengthIsCutToWholeSampleFrames) {
   const Shifted cut = ShiftBlock(0, 37630);
   EXPECT_TRUE(
       std::equal(cut.block.begin(), cut.block.begin() + 2 * 9407, FrameNumbered(9407).begin()));
+}
+
+TEST(KeyShiftTest, ABlockThatWouldOutgrowTheBufferIsLeftAsItIs) {
+  struct Case {
+    int32_t position, length, newLength;
+  };
+  // 47040 bytes is the most the block buffer holds; a full block grows past it below -5.
+  const Case cases[] = {{-6, kAudioBlockBytes, kAudioBlockBytes},
+                        {-10, kAudioBlockBytes, kAudioBlockBytes},
+                        {-10, 31360, 47040},
+                        {-10, 31364, 31364},
+                        {10, 94080, 47040},
+                        {10, 94088, 94088}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.position << " " << c.length);
+    const Shifted out = ShiftBlock(c.position, c.length);
+    EXPECT_EQ(out.length, c.newLength);
+    if (c.newLength == c.length) {
+      EXPECT_EQ(out.block, FrameNumbered(c.length / 4));
+    }
+  }
 }
 
 TEST(KeyShiftTest, PositionsBeyondTenChangeNothing) {

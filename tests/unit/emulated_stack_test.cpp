@@ -203,8 +203,7 @@ TEST(EmulatedDiscoveryTest, ImagesFromTheEnvironmentBecomeTheDriveList) {
   EXPECT_EQ(toc.Count, 3);
   EXPECT_TRUE(toc.Entries[0].DataTrack);
 
-  delete CdRom;
-  CdRom = nullptr;
+  CdRom.reset();
   aspi::InstallHostAdapters({});
 }
 

@@ -12,8 +12,6 @@
 namespace demo {
 namespace {
 
-using aspi::kFrameBytes;
-
 std::string TrackHeader(int number, const char* type) {
   return "  TRACK " + std::string(number < 10 ? "0" : "") + std::to_string(number) + " " + type +
          "\n";

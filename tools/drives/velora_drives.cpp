@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "cdrom/drive_list.h"
-#include "tools/common/parse_int.h"
+#include "platform/parse_number.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ Options ParseArguments(int argc, char** argv) {
       std::exit(0);
     } else if (arg == "--drive") {
       if (i + 1 >= argc) Fail("--drive needs an index");
-      options.drive = ParseInt(argv[++i], 0, kMaxDrives - 1);
+      options.drive = platform::ParseNumberIn(std::string_view(argv[++i]), 0, kMaxDrives - 1);
       if (!options.drive) Fail(std::string("not a drive index: ") + argv[i]);
     } else if (arg == "--open") {
       options.tray = Options::Tray::kOpen;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "cdrom/drive_list.h"
+#include "platform/parse_number.h"
 #include "player/track_table.h"
-#include "tools/common/parse_int.h"
 
 const char* const kEngineUsage =
     "usage: velora-engine [options]\n"
@@ -37,7 +37,7 @@ namespace {
 }
 
 int Number(const std::string& option, const std::string& text, int lowest, int highest) {
-  const std::optional<int> value = ParseInt(text, lowest, highest);
+  const std::optional<int> value = platform::ParseNumberIn(text, lowest, highest);
   if (!value) {
     Fail(option + " takes a whole number from " + std::to_string(lowest) + " to " +
          std::to_string(highest) + ", not '" + text + "'");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/parse_number.h"
 #include "tools/vm_check/vm_cases.h"
 
 namespace {
@@ -21,10 +22,7 @@ constexpr const char* kUsage =
     "  no-access                a drive whose nodes the user may not open\n";
 
 std::optional<int32_t> Sectors(const std::string& text) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value <= 0 || value > 450000) return std::nullopt;
-  return static_cast<int32_t>(value);
+  return platform::ParseNumberIn<int32_t>(text, 1, 450000);
 }
 
 std::optional<int> Run(const std::vector<std::string>& args) {
