@@ -4,13 +4,22 @@
 # header counts the audio in the file, and the disc image is never written.
 #   engine_failures.sh VELORA_ENGINE IMAGE.cue
 set -uo pipefail
-engine=$1 cue=$2
-bin=${cue%.cue}.bin
+engine=$1 original=$2
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+# The runs play a copy of the image, made afresh whenever a run has written into it, so such
+# a fault neither spoils the build's image nor the cases after it.
+mkdir "$work/disc"
+cue=$work/disc/$(basename "$original") bin=$work/disc/$(basename "${original%.cue}.bin")
+written=0
+fresh_image() {
+  if ! cmp -s "$original" "$cue" || ! cmp -s "${original%.cue}.bin" "$bin"; then
+    [ -f "$cue" ] && written=1
+    cp "$original" "${original%.cue}.bin" "$work/disc/"
+  fi
+}
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run VELORA_DISC_IMAGES=$cue
 export VELORA_AUDIO_DEVICE=virtual VELORA_AUDIO_SPEED=50
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-image_sums=$(md5sum "$bin" "$cue")
 failed=0
 
 field() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
@@ -31,6 +40,7 @@ cases=(
 
 for entry in "${cases[@]}"; do
   IFS='|' read -r name expected faults device limit arguments <<<"$entry"
+  fresh_image
   (
     cd "$work" || exit 99
     [ "$limit" = - ] || ulimit -f "$limit"
@@ -54,6 +64,8 @@ for entry in "${cases[@]}"; do
   fi
 done
 
+fresh_image
+[ "$written" -eq 0 ] || { echo "FAIL: the disc image was written"; failed=1; }
 # Unreadable blocks are silence of their length: the file is as long as a clean recording.
 "$engine" --program 1 --record "$work/clean.wav" >/dev/null
 if [ "$(stat -c %s "$work/holes.wav")" -ne "$(stat -c %s "$work/clean.wav")" ]; then
@@ -64,5 +76,4 @@ grep -q "unreadable blocks.* 96-2015" "$work/unreadable.err" ||
   { echo "FAIL: the unreadable frames are not listed:"; cat "$work/unreadable.err"; failed=1; }
 # The size limit cut the recording of a track longer than the limit short.
 [ "$(stat -c %s "$work/full.wav")" -le $((2000 * 1024)) ] || { echo "FAIL: the limit held nothing"; failed=1; }
-[ "$(md5sum "$bin" "$cue")" = "$image_sums" ] || { echo "FAIL: the disc image was written"; failed=1; }
 exit $failed
