@@ -136,7 +136,7 @@ class UnreadableBlock : public VobuTest, public ::testing::WithParamInterface<Un
     EXPECT_TRUE(WaitWhilePlaying());
     StopPlay();
     // The device hands every block back once it has played it.
-    HandleMessagesUntil([] { return PendingBuffers == 0; });
+    EXPECT_TRUE(TickUntilWithoutTimer([] { return PendingBuffers == 0; }));
     ACMWaveOut1.Close();
     return device.Captured();
   }
