@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 
 #include "audio/ACMWaveOut.h"
 #include "audio/effect_settings.h"
@@ -79,13 +80,19 @@ void VOBU::StreamBlock() {
     return;
   }
   if (!ReadBlock()) {
-    // The disc is there but this block cannot be read: drop it and go on.
     if (CdRom->TestUnitReady()) {
-      Advance();
-      return;
+      // The disc is there but this block cannot be read. Playback drops it and goes on; a
+      // recording keeps the disc's timing with silence in its place, and notes where it was.
+      if (!Recording.load(std::memory_order_acquire)) {
+        Advance();
+        return;
+      }
+      std::memset(BlockBuffer, 0, kAudioBlockBytes);
+      NoteUnreadableBlock(CurrentFrame, kBlockFrames);
+    } else {
+      // The disc has gone: the block goes out as the failed reads left it, then streaming ends.
+      EndStreaming(psReadError);
     }
-    // The disc has gone: the block goes out as the failed reads left it, then streaming ends.
-    EndStreaming(psReadError);
   }
   ApplyEffects();
   Output();

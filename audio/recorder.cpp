@@ -7,12 +7,16 @@
 #include "audio/effect_settings.h"
 #include "audio/stream_state.h"
 #include "audio/wav_file.h"
+#include "platform/aspi/cue_image.h"
 #include "platform/cd_audio.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 
 std::atomic<bool> Recording{false};
 std::atomic<int32_t> RecordedBytes{0};
+std::atomic<bool> RecordCutShort{false};
+bool RecordFinishFailed = false;
+TUnreadableBlocks UnreadableBlocks;
 
 namespace {
 
@@ -39,13 +43,28 @@ bool FinishWavFile(int Fd, uint32_t DataSize) {
   return false;
 }
 
+// Opening a disc's own file for writing would empty it under the drive that plays it.
+bool IsDiscImageFile(const std::string& FileName) {
+  for (const std::string& ImageFile : aspi::OpenImageFiles()) {
+    if (platform::IsSameFile(FileName, ImageFile)) {
+      ShowMessage("Can't record onto " + ImageFile + ": it is the disc being played");
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void StartRecording() {
   if (!EffectSettings.RecordOn.load() || EffectSettings.RecordFileName.empty()) return;
   // A recording left open between tracks goes on into the same file.
   if (Recording.load()) return;
+  if (IsDiscImageFile(EffectSettings.RecordFileName)) return;
   RecordedBytes.store(0);
+  RecordCutShort.store(false);
+  RecordFinishFailed = false;
+  UnreadableBlocks = TUnreadableBlocks{};
   const int Fd = platform::CreateLockedFile(EffectSettings.RecordFileName);
   if (Fd < 0) {
     ShowMessage(kWriteFailed);
@@ -64,17 +83,43 @@ void StopRecording() {
   // Lowered before the close, so no block can reach a descriptor number the system reuses.
   Recording.store(false);
   const int Fd = std::exchange(RecordStream, -1);
-  if (!FinishWavFile(Fd, static_cast<uint32_t>(RecordedBytes.load()))) ShowMessage(kWriteFailed);
+  if (!FinishWavFile(Fd, static_cast<uint32_t>(RecordedBytes.load()))) {
+    RecordFinishFailed = true;
+    ShowMessage(kWriteFailed);
+  }
 }
 
 int32_t WriteRecordBlock(const void* Data, int32_t Length) {
   // RecordedBytes is what the final header states: a block that would carry it past what it
   // can hold is refused whole rather than making the header lie.
-  if (Length > kMaxDataSize - RecordedBytes.load()) return 0;
+  if (Length > kMaxDataSize - RecordedBytes.load()) {
+    RecordCutShort.store(true);
+    return 0;
+  }
   // Each block goes to its own place after the header, whatever an earlier failed write left.
   const int64_t Offset = int64_t{sizeof(TWavHeader)} + RecordedBytes.load();
   const auto Written = static_cast<int32_t>(
       platform::WriteFullyAt(RecordStream, Data, static_cast<std::size_t>(Length), Offset));
   RecordedBytes.fetch_add(Written);
+  if (Written != Length) RecordCutShort.store(true);
+  // The header follows every block, so a program killed between blocks leaves a file whose
+  // header counts the audio before it. The block reaches the disk before the header that counts
+  // it, so after a power cut the header never claims audio the disk lost. The header lies inside
+  // the file, so a full disk does not stop it.
+  if (Written > 0) {
+    platform::SyncData(RecordStream);
+    WriteWavHeader(RecordStream, static_cast<uint32_t>(RecordedBytes.load()));
+  }
   return Written;
+}
+
+void NoteUnreadableBlock(int64_t FirstFrame, int32_t Frames) {
+  TUnreadableBlocks& Noted = UnreadableBlocks;
+  ++Noted.Blocks;
+  const int64_t LastFrame = FirstFrame + Frames - 1;
+  if (Noted.RangeCount > 0 && Noted.Ranges[Noted.RangeCount - 1].LastFrame + 1 == FirstFrame) {
+    Noted.Ranges[Noted.RangeCount - 1].LastFrame = LastFrame;
+  } else if (Noted.RangeCount < TUnreadableBlocks::kMaxRanges) {
+    Noted.Ranges[Noted.RangeCount++] = {FirstFrame, LastFrame};
+  }
 }

@@ -1,6 +1,7 @@
 // WAV recording: the play command opens the file named on the effects panel and writes a
-// provisional header; the streaming thread appends each processed block; the stop command
-// writes the exact header and closes the file.
+// provisional header; the streaming thread appends each processed block and brings the
+// header's sizes up to date after it, so the file stays whole if the program dies; the stop
+// command writes the exact header, flushes and closes the file.
 #pragma once
 
 #include <atomic>
@@ -30,12 +31,40 @@ static_assert(sizeof(TWavHeader) == 44);
 extern std::atomic<bool> Recording;
 // Audio bytes written after the header so far.
 extern std::atomic<int32_t> RecordedBytes;
+// A block of the recording could not be written whole (a full disk, the file size limit, the
+// data size the header can state). Cleared by StartRecording.
+extern std::atomic<bool> RecordCutShort;
+// The last stop could not write the final header, flush or close the file. User-interface
+// thread; cleared by StartRecording.
+extern bool RecordFinishFailed;
+
+// A stretch of the disc, in frames, that could not be read.
+struct TUnreadableRange {
+  int64_t FirstFrame;
+  int64_t LastFrame;
+};
+
+// The blocks that went into the recording as silence because the disc could not give them.
+// Cleared by StartRecording; written by the streaming thread; read by the user-interface side
+// after the stop, whose halt handshake orders the reads after the last write.
+struct TUnreadableBlocks {
+  static constexpr int kMaxRanges = 16;
+  int32_t Blocks = 0;
+  // Neighbouring blocks share one range; blocks beyond the last range kept are only counted.
+  int32_t RangeCount = 0;
+  TUnreadableRange Ranges[kMaxRanges] = {};
+};
+extern TUnreadableBlocks UnreadableBlocks;
 
 // User-interface thread, from the play command: opens the file when recording is enabled and
-// no recording is open.
+// no recording is open. A name that is a file of the disc images being played is refused
+// before anything is opened.
 void StartRecording();
 // User-interface thread, after the halt handshake: writes the final header, closes the file.
 void StopRecording();
-// Streaming thread: appends one block at the end of the file. Returns the bytes really
-// written (0 on failure) and adds them to RecordedBytes.
+// Streaming thread: appends one block at the end of the file and rewrites the header's sizes.
+// Returns the bytes really written (0 on failure) and adds them to RecordedBytes.
 int32_t WriteRecordBlock(const void* Data, int32_t Length);
+// Streaming thread: notes that the block of Frames frames from FirstFrame could not be read and
+// goes into the recording as silence.
+void NoteUnreadableBlock(int64_t FirstFrame, int32_t Frames);

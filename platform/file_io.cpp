@@ -146,6 +146,10 @@ int CreateLockedFile(const std::string& path) {
   return fd;
 }
 
+bool SyncData(int fd) {
+  return fdatasync(fd) == 0;
+}
+
 bool SyncAndClose(int fd) {
   const bool synced = fsync(fd) == 0;
   return close(fd) == 0 && synced;

@@ -40,6 +40,9 @@ std::size_t WriteFullyAt(int fd, const void* data, std::size_t length, int64_t o
 // holds is left whole. Returns the descriptor, or -1 (nothing left open) on any failure.
 int CreateLockedFile(const std::string& path);
 
+// Flushes the file's data to the disk (not its times); true when it worked.
+bool SyncData(int fd);
+
 // Flushes the file to the disk and closes the descriptor. True when both worked.
 bool SyncAndClose(int fd);
 

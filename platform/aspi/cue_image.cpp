@@ -1,7 +1,9 @@
 #include "platform/aspi/cue_image.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "platform/aspi/cd_sector.h"
@@ -26,7 +28,20 @@ void SwapSampleBytes(uint8_t* frame) {
     std::swap(frame[i], frame[i + 1]);
 }
 
+// The images open now, so a writer can be kept off their files; drives open and drop images
+// on their worker threads.
+std::mutex OpenImagesLock;
+std::vector<const CueImage*> OpenImages;
+
 }  // namespace
+
+std::vector<std::string> OpenImageFiles() {
+  std::lock_guard lock(OpenImagesLock);
+  std::vector<std::string> paths;
+  for (const CueImage* image : OpenImages)
+    paths.insert(paths.end(), image->paths().begin(), image->paths().end());
+  return paths;
+}
 
 std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, std::string& error) {
   std::string text;
@@ -37,10 +52,19 @@ std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, std::string
   std::vector<uint64_t> sizes;
   if (!image->OpenFiles(sheet, sizes, error)) return nullptr;
   if (!BuildDiscLayout(sheet, sizes, image->layout_, error)) return nullptr;
+  image->paths_.push_back(cuePath);
+  for (const CueFile& file : sheet.files)
+    image->paths_.push_back(file.path);
+  std::lock_guard lock(OpenImagesLock);
+  OpenImages.push_back(image.get());
   return image;
 }
 
 CueImage::~CueImage() {
+  {
+    std::lock_guard lock(OpenImagesLock);
+    OpenImages.erase(std::remove(OpenImages.begin(), OpenImages.end(), this), OpenImages.end());
+  }
   for (const OpenFile& file : files_)
     platform::CloseFile(file.fd);
 }

@@ -22,6 +22,8 @@ class CueImage {
   CueImage& operator=(const CueImage&) = delete;
 
   const DiscLayout& layout() const { return layout_; }
+  // The sheet's path as opened, then the BIN files it names.
+  const std::vector<std::string>& paths() const { return paths_; }
   // The track that frame lba belongs to, 0 <= lba < lead-out.
   const LayoutTrack& TrackOf(int32_t lba) const;
   // The whole 2352-byte frame: audio samples little-endian; a data sector raw, built around
@@ -44,6 +46,11 @@ class CueImage {
 
   DiscLayout layout_;
   std::vector<OpenFile> files_;
+  std::vector<std::string> paths_;
 };
+
+// The files of every image open now, that is of the discs in the emulated drives: each CUE
+// sheet and the BIN files it names. Safe from any thread.
+std::vector<std::string> OpenImageFiles();
 
 }  // namespace aspi

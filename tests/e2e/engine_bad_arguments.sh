@@ -33,7 +33,7 @@ check 2 --seconds
 check 2 --drive 3
 check 2 --unknown
 check 1 --track 99 --record "$work/x.wav"
-check 1 --record "$work/missing-folder/x.wav"
+check 3 --record "$work/missing-folder/x.wav"
 grep -q "Can't write the wave file" "$work/out" || { echo "FAIL: no message for the file"; failed=1; }
 check 0 --help
 exit $failed

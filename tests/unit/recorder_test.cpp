@@ -13,7 +13,9 @@
 
 #include "audio/effect_settings.h"
 #include "audio/stream_state.h"
+#include "platform/aspi/cue_image.h"
 #include "platform/message_box.h"
+#include "tests/support/disc_image.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -126,6 +128,28 @@ TEST_F(RecorderTest, ProvisionalSizeIsTheRangesWholeSeconds) {
     StopRecording();
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+// What a program killed between two blocks leaves: the file as it is before the stop.
+TEST_F(RecorderTest, HeaderCountsTheBlocksOnDiskAfterEveryBlock) {
+  StartRecording();
+  std::string data;
+  int seed = 0;
+  for (const int32_t length : {kBlock, 28224, 47040, kBlock}) {
+    SCOPED_TRACE(length);
+    data += WriteAll({length}, seed++);
+    EXPECT_TRUE(File() == ExpectedHeader(static_cast<uint32_t>(data.size())) + data);
+  }
+}
+
+TEST_F(RecorderTest, HeaderAfterAShortWriteCountsWhatIsThere) {
+  ScopedFileSizeLimit limit(kHeader + kBlock + 1000);
+  StartRecording();
+  const std::string first = WriteAll({kBlock});
+  const std::string second = Samples(kBlock, 1);
+  EXPECT_EQ(Write(second), 1000);
+  EXPECT_TRUE(RecordCutShort);
+  EXPECT_TRUE(File() == ExpectedHeader(kBlock + 1000) + first + second.substr(0, 1000));
 }
 
 TEST_F(RecorderTest, StopBeforeAnyBlockLeavesAnEmptyValidFile) {
@@ -265,6 +289,7 @@ TEST_F(RecorderTest, BlockThatWouldOverflowTheDataSizeIsRefusedWhole) {
   RecordedBytes = std::numeric_limits<int32_t>::max() - 100;
 
   EXPECT_EQ(Write(Samples(101, 0)), 0);
+  EXPECT_TRUE(RecordCutShort);
   EXPECT_EQ(RecordedBytes, std::numeric_limits<int32_t>::max() - 100);
   EXPECT_EQ(std::filesystem::file_size(path_), kHeader);
 
@@ -272,6 +297,42 @@ TEST_F(RecorderTest, BlockThatWouldOverflowTheDataSizeIsRefusedWhole) {
   EXPECT_EQ(Write(Samples(100, 0)), 100);
   EXPECT_EQ(RecordedBytes, std::numeric_limits<int32_t>::max());
   EXPECT_EQ(std::filesystem::file_size(path_), kHeader + std::numeric_limits<int32_t>::max());
+}
+
+// Every file of a disc image being played, however it is named, is refused before it is
+// opened; once the image is closed the same name records.
+TEST_F(RecorderTest, FileOfAnOpenDiscImageIsRefusedAndLeftWhole) {
+  const TestDiscImage disc({{false, 100}});
+  std::string error;
+  auto image = aspi::CueImage::Open(disc.cuePath(), error);
+  ASSERT_NE(image, nullptr) << error;
+  const std::string link = dir_.file("link.bin");
+  fs::create_symlink(disc.binPath(), link);
+  const std::string hardLink = dir_.file("hard.cue");
+  fs::create_hard_link(disc.cuePath(), hardLink);
+  const std::string bin = ReadFileText(disc.binPath());
+  const std::string cue = ReadFileText(disc.cuePath());
+
+  for (const std::string& name : {disc.binPath(), disc.cuePath(), link, hardLink}) {
+    SCOPED_TRACE(name);
+    messages_.clear();
+    EffectSettings.RecordFileName = name;
+    StartRecording();
+    EXPECT_FALSE(Recording);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].find("the disc being played"), std::string::npos) << messages_[0];
+    EXPECT_EQ(Write(Samples(kBlock, 0)), 0);
+    StopRecording();
+  }
+  EXPECT_TRUE(ReadFileText(disc.binPath()) == bin);
+  EXPECT_EQ(ReadFileText(disc.cuePath()), cue);
+
+  image.reset();
+  messages_.clear();
+  EffectSettings.RecordFileName = link;
+  StartRecording();
+  EXPECT_TRUE(Recording);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "audio/ACMWaveOut.h"
 #include "audio/audio_block.h"
 #include "audio/effect_settings.h"
 #include "audio/equalizer.h"
@@ -19,6 +21,7 @@
 #include "player/track_table.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/virtual_wave_device.h"
 
 namespace {
 
@@ -116,16 +119,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipBounds,
                                            SkipCase{"BackInside", {200, -100}, 100}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(VobuTest, UnreadableBlockIsDroppedWhileTheDiscIsThere) {
+// A block the disc cannot give while the drive stays ready: playback drops it, a recording
+// keeps the disc's timing with silence in its place and notes the block's frames.
+struct UnreadableCase {
+  const char* name;
+  bool record;
+};
+
+class UnreadableBlock : public VobuTest, public ::testing::WithParamInterface<UnreadableCase> {
+ protected:
+  // Plays CurrentTrack to its end through the virtual device and returns what it played.
+  std::string PlayThroughTheDevice() {
+    TVirtualWaveDevice device{"100"};
+    OpenWaveOutput();
+    StartPlay();
+    EXPECT_TRUE(WaitWhilePlaying());
+    StopPlay();
+    // The device hands every block back once it has played it.
+    EXPECT_TRUE(TickUntilWithoutTimer([] { return PendingBuffers == 0; }));
+    ACMWaveOut1.Close();
+    return device.Captured();
+  }
+};
+
+TEST_P(UnreadableBlock, IsDroppedInPlaybackAndSilenceInARecording) {
   Start({{false, 80}, {false, 40}});
   const int32_t start = image->TrackStart(1);
   Drive().AddUnreadableRange(start + 20, start + 20);
-  const std::vector<uint8_t> data = PlayOneRange();
+  std::vector<uint8_t> data;
+  if (GetParam().record) {
+    data = PlayOneRange();
+  } else {
+    const std::string played = PlayThroughTheDevice();
+    data.assign(played.begin(), played.end());
+  }
+
   std::vector<uint8_t> expected = FramesFrom(start, 16);
+  if (GetParam().record) expected.resize(expected.size() + kAudioBlockBytes, 0);
   const std::vector<uint8_t> after = FramesFrom(start + 32, 48);
   expected.insert(expected.end(), after.begin(), after.end());
-  EXPECT_EQ(data, expected);
-  EXPECT_EQ(ElapsedSeconds, 1);  // the dropped block counts: 80 frames consumed
+  EXPECT_EQ(data.size(), expected.size());
+  EXPECT_TRUE(data == expected);
+  EXPECT_EQ(ElapsedSeconds, 1);  // the block counts either way: 80 frames consumed
+  if (GetParam().record) {
+    EXPECT_EQ(UnreadableBlocks.Blocks, 1);
+    ASSERT_EQ(UnreadableBlocks.RangeCount, 1);
+    EXPECT_EQ(UnreadableBlocks.Ranges[0].FirstFrame, start + 16);
+    EXPECT_EQ(UnreadableBlocks.Ranges[0].LastFrame, start + 31);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableBlock,
+                         ::testing::Values(UnreadableCase{"Playback", false},
+                                           UnreadableCase{"Recording", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Neighbouring unreadable blocks make one range; a gap starts another.
+TEST_F(VobuTest, UnreadableBlocksAreNotedAsRangesOfFrames) {
+  Start({{false, 160}, {false, 40}});
+  const int32_t start = image->TrackStart(1);
+  Drive().AddUnreadableRange(start + 16, start + 40);
+  Drive().AddUnreadableRange(start + 100, start + 100);
+  const std::vector<uint8_t> data = PlayOneRange();
+  EXPECT_EQ(data.size(), std::size_t{10} * kAudioBlockBytes);
+  EXPECT_EQ(UnreadableBlocks.Blocks, 3);
+  ASSERT_EQ(UnreadableBlocks.RangeCount, 2);
+  EXPECT_EQ(UnreadableBlocks.Ranges[0].FirstFrame, start + 16);
+  EXPECT_EQ(UnreadableBlocks.Ranges[0].LastFrame, start + 47);
+  EXPECT_EQ(UnreadableBlocks.Ranges[1].FirstFrame, start + 96);
+  EXPECT_EQ(UnreadableBlocks.Ranges[1].LastFrame, start + 111);
 }
 
 TEST_F(VobuTest, VanishedDiscEndsWithOneSilentBlockAndAReadError) {

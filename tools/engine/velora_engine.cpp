@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "audio/ACMWaveOut.h"
@@ -14,11 +13,13 @@
 #include "audio/recorder.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
+#include "platform/stop_signals.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/engine/engine_options.h"
+#include "tools/engine/exit_status.h"
 
 namespace {
 
@@ -56,60 +57,148 @@ bool StartSequence(const EngineOptions& options) {
     }
   }
   PlayMode = options.mode;
-  CurrentTrack = options.track;
+  // The play button shows its picture, and the track is reported, before the play command
+  // picks the program's entry: the first entry must already be the current track.
+  CurrentTrack = options.mode == pmProgram ? options.program.front() : options.track;
   ProgramList.Count = static_cast<int32_t>(options.program.size());
+  ProgramList.Index = 0;
   for (std::size_t i = 0; i < options.program.size(); ++i)
     ProgramList.Items[i] = options.program[i];
   StartPlay();
-  if (EffectSettings.RecordOn && !Recording) return false;  // the message says why
   return true;
 }
 
 class EngineRun {
  public:
-  explicit EngineRun(const EngineOptions& options) : options_(options) {}
-
-  // Runs the status timer until the sequence ends; the exit status.
-  int Exec() {
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [this] { Tick(); });
-    timer.start(kTickMs);
-    if (options_.seconds) {
-      QTimer::singleShot(static_cast<int>(*options_.seconds * 1000), [this] { Finish(0); });
-    }
-    QTimer::singleShot(kDiscWaitMs, [this] {
+  explicit EngineRun(const EngineOptions& options) : options_(options) {
+    QObject::connect(&tick_, &QTimer::timeout, [this] { Tick(); });
+    deadline_.setSingleShot(true);
+    QObject::connect(&deadline_, &QTimer::timeout, [this] { Finish(kExitDone); });
+    discWait_.setSingleShot(true);
+    QObject::connect(&discWait_, &QTimer::timeout, [this] {
       if (started_) return;
       std::fprintf(stderr, "velora-engine: no disc with audio tracks in drive %d\n",
                    options_.drive);
-      Finish(1);
+      Finish(kExitDisc);
     });
+  }
+
+  // Runs the status timer until the sequence ends; the exit status. The recording may still
+  // be open: the caller stops it.
+  int Exec() {
+    tick_.start(kTickMs);
+    if (options_.seconds) deadline_.start(static_cast<int>(*options_.seconds * 1000));
+    discWait_.start(kDiscWaitMs);
     return QCoreApplication::exec();
   }
 
+  // The recording was opened (its file holds a header at least).
+  bool recordingStarted() const { return recordingStarted_; }
+
  private:
   void Tick() {
+    if (finished_) return;
+    if (const int signal = platform::StopSignal()) {
+      std::fprintf(stderr, "velora-engine: stopped by signal %d\n", signal);
+      Finish(kExitSignalBase + signal);
+      return;
+    }
+    if (draining_) {
+      if (PendingBuffers == 0 || --drainTicksLeft_ <= 0) Finish(kExitDone);
+      return;
+    }
+    // Before the player moves on: after a short write every further block would fail too.
+    if (RecordCutShort) {
+      if (RecordedBytes == 0) {
+        std::fprintf(stderr, "velora-engine: no sound could be written into %s\n",
+                     options_.recordFile.c_str());
+        Finish(kExitWaveFileFailed);
+      } else {
+        std::fprintf(stderr,
+                     "velora-engine: a block could not be written whole into %s (disk full or "
+                     "file too large); the recording ends there\n",
+                     options_.recordFile.c_str());
+        Finish(kExitWaveFileCutShort);
+      }
+      return;
+    }
     CheckPlayState();
     if (!started_) {
       if (PlayState != psStopped) return;
       started_ = true;
-      if (!StartSequence(options_)) Finish(1);
+      Start();
       return;
     }
-    if (PlayState == psStopped) Finish(0);
+    if (PlayState == psStopped) {
+      // The device still holds about a second of sound; closing it now would cut that off.
+      draining_ = true;
+      drainTicksLeft_ = kDrainTicks;
+    }
     if (PlayState == psNoDisc) {
       std::fprintf(stderr, "velora-engine: the disc could not be read any more\n");
-      Finish(1);
+      Finish(kExitDisc);
     }
   }
 
+  void Start() {
+    if (!StartSequence(options_)) {
+      Finish(kExitDisc);
+    } else if (EffectSettings.RecordOn && !Recording) {
+      std::fprintf(stderr, "velora-engine: cannot record into %s\n", options_.recordFile.c_str());
+      Finish(kExitWaveFileFailed);  // the message above it says why
+    } else {
+      recordingStarted_ = EffectSettings.RecordOn;
+    }
+  }
+
+  // Ends the message loop; nothing the timers do afterwards may start anything.
   void Finish(int status) {
-    if (PlayState != psStopped) StopPlay();
+    if (finished_) return;
+    finished_ = true;
     QCoreApplication::exit(status);
   }
 
+  // Waiting for the device at the end: its blocks take 213 ms each at normal speed, so ten
+  // seconds cover them with room; a device that stops handing blocks back is given up on.
+  static constexpr int kDrainTicks = 10000 / kTickMs;
+
   const EngineOptions& options_;
+  QTimer tick_;
+  QTimer deadline_;
+  QTimer discWait_;
   bool started_ = false;
+  bool finished_ = false;
+  bool draining_ = false;
+  int drainTicksLeft_ = 0;
+  bool recordingStarted_ = false;
 };
+
+// What the recording holds, told after the stop; the run's status, or the recording's own.
+int ReportRecording(const EngineOptions& options, int status) {
+  std::printf("recorded %d bytes of sound into %s\n", RecordedBytes.load(),
+              options.recordFile.c_str());
+  const TUnreadableBlocks& unreadable = UnreadableBlocks;
+  if (unreadable.Blocks > 0) {
+    std::fprintf(stderr,
+                 "velora-engine: %d unreadable blocks went into the recording as silence; disc "
+                 "frames",
+                 unreadable.Blocks);
+    for (int i = 0; i < unreadable.RangeCount; ++i) {
+      std::fprintf(stderr, " %lld-%lld", static_cast<long long>(unreadable.Ranges[i].FirstFrame),
+                   static_cast<long long>(unreadable.Ranges[i].LastFrame));
+    }
+    std::fprintf(stderr, "%s\n",
+                 unreadable.RangeCount == TUnreadableBlocks::kMaxRanges ? " ..." : "");
+  }
+  if (RecordFinishFailed) {
+    std::fprintf(stderr, "velora-engine: the wave file %s could not be finished\n",
+                 options.recordFile.c_str());
+  }
+  if (status != kExitDone) return status;
+  if (RecordFinishFailed) return kExitWaveFileFailed;
+  if (unreadable.Blocks > 0) return kExitUnreadableBlocks;
+  return kExitDone;
+}
 
 void ReportTrackStarts() {
   SetPlayButtonPictureHandler([](const char* picture) {
@@ -124,31 +213,41 @@ int main(int argc, char** argv) {
   PrepareMessageLoop();
   QCoreApplication app(argc, argv);
   const EngineOptions options = ParseEngineOptions(argc, argv);
+  platform::CatchStopSignals();
 
   FindCdRomDrives();
-  if (DriveCount == 0) return 1;
+  if (DriveCount == 0) return kExitDisc;
   if (options.drive >= DriveCount) {
     std::fprintf(stderr, "velora-engine: there is no drive %d (%d found)\n", options.drive,
                  DriveCount);
-    return 2;
+    return kExitBadArguments;
   }
   ActiveDrive = options.drive;
   AutoPlay = false;
   SelectActiveDrive(ActiveDrive);
   ApplyEffects(options);
   ReportTrackStarts();
-  if (options.recordFile.empty()) OpenWaveOutput();
+  if (options.recordFile.empty()) {
+    OpenWaveOutput();
+    if (WaveOutHandle == nullptr) {
+      std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
+      return kExitNoSoundDevice;
+    }
+  }
 
-  int status = 0;
+  int status = kExitDone;
+  bool recorded = false;
   {
     VOBU stream;
-    status = EngineRun(options).Exec();
+    EngineRun run(options);
+    status = run.Exec();
+    // Whatever ended the run, the streaming thread halts and the recording gets its true size
+    // before the program ends. The timers live on but do nothing once the run has finished.
+    if (PlayState != psStopped || Recording) StopPlay();
+    recorded = run.recordingStarted();
   }
   ACMWaveOut1.Close();
   HandleMessages(false);
-  if (!options.recordFile.empty() && status == 0) {
-    std::printf("recorded %d bytes of sound into %s\n", RecordedBytes.load(),
-                options.recordFile.c_str());
-  }
+  if (recorded) status = ReportRecording(options, status);
   return status;
 }
