@@ -25,7 +25,11 @@ void KeepAudioTracks(const TTocData& toc) {
     TTrackEntry& track = Tracks.Entries[kept];
     track.StartFrame = static_cast<int32_t>(entry.Address);
     track.LengthFrames = static_cast<int32_t>(toc.Entries[p + 1].Address - entry.Address);
-    Tracks.TotalSeconds += track.LengthFrames / kFramesPerSecond;
+    // A drive's reply can claim lengths whose seconds do not fit the sum: it wraps as a 32-bit
+    // sum, where adding int32_t would be undefined.
+    Tracks.TotalSeconds =
+        static_cast<int32_t>(static_cast<uint32_t>(Tracks.TotalSeconds) +
+                             static_cast<uint32_t>(track.LengthFrames / kFramesPerSecond));
   }
   Tracks.Count = kept;
 }

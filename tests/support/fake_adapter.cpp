@@ -79,6 +79,6 @@ void AnswerCheckCondition(aspi::ScsiCommand& command, uint8_t key, uint8_t asc, 
 
 void AnswerData(aspi::ScsiCommand& command, const std::vector<uint8_t>& reply) {
   const auto n = std::min<std::size_t>(reply.size(), command.dataLength);
-  std::memcpy(command.data, reply.data(), n);
+  std::copy_n(reply.begin(), n, command.data);
   command.transferred = static_cast<uint32_t>(n);
 }

@@ -76,14 +76,21 @@ struct MappingCase {
   Reply reply;
   uint8_t srb, ha, targ;
   TASPIError reads;
+  bool withSense = false;  // fixed-format sense, NOT READY, came back with the reply
 };
 
 class HeaderMappingTest : public SgStatusTest, public ::testing::WithParamInterface<MappingCase> {};
 
 TEST_P(HeaderMappingTest, MapsOntoTheRequestStatus) {
   const MappingCase& c = GetParam();
+  std::vector<uint8_t> sense = {0x70, 0, 0x02, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x3A, 0, 0, 0, 0, 0};
+  sg_io_hdr_t h = Header(c.reply);
+  if (c.withSense) {
+    h.sbp = sense.data();
+    h.sb_len_wr = static_cast<unsigned char>(sense.size());
+  }
   ScsiCommand out = Stale();
-  MapSgResult(0, 0, Header(c.reply), out);
+  MapSgResult(0, 0, h, out);
   EXPECT_EQ(out.srbStatus, c.srb);
   EXPECT_EQ(out.haStat, c.ha);
   EXPECT_EQ(out.targStat, c.targ);
@@ -132,11 +139,17 @@ const MappingCase kStatusCases[] = {
     {"DriverBusy", WithStatus(STATUS_GOOD, sg::DRIVER_BUSY), SS_ERR, kUnlisted, 0, Err_Unknown},
     {"DriverHard", WithStatus(STATUS_GOOD, sg::DRIVER_HARD), SS_ERR, kUnlisted, 0, Err_Unknown},
     {"CheckConditionWithSense", WithStatus(STATUS_CHKCOND, sg::DRIVER_SENSE), SS_ERR, HASTAT_OK,
-     STATUS_CHKCOND, Err_CheckCondition},
+     STATUS_CHKCOND, Err_CheckCondition, true},
     {"CheckConditionWithoutDriverByte", WithStatus(STATUS_CHKCOND), SS_ERR, HASTAT_OK,
-     STATUS_CHKCOND, Err_CheckCondition},
+     STATUS_CHKCOND, Err_CheckCondition, true},
     {"SenseWithGoodStatus", WithStatus(STATUS_GOOD, sg::DRIVER_SENSE), SS_ERR, HASTAT_OK,
-     STATUS_CHKCOND, Err_CheckCondition},
+     STATUS_CHKCOND, Err_CheckCondition, true},
+    // A check condition without sense would read as success; ASPI's answer is the failed
+    // request sense.
+    {"CheckConditionWithoutSense", WithStatus(STATUS_CHKCOND, sg::DRIVER_SENSE), SS_ERR,
+     HASTAT_REQUEST_SENSE_FAILED, STATUS_CHKCOND, Err_RequestSenseFailed},
+    {"SenseFlagWithoutSense", WithStatus(STATUS_GOOD, sg::DRIVER_SENSE), SS_ERR,
+     HASTAT_REQUEST_SENSE_FAILED, STATUS_CHKCOND, Err_RequestSenseFailed},
     {"Busy", WithStatus(STATUS_BUSY), SS_ERR, HASTAT_OK, STATUS_BUSY, Err_TargetBusy},
     {"ReservationConflict", WithStatus(STATUS_RESCONF), SS_ERR, HASTAT_OK, STATUS_RESCONF,
      Err_TargetReservationConflict},
@@ -231,6 +244,19 @@ TEST_F(SgStatusTest, ShortTransferWithGoodStatusIsSuccess) {
   EXPECT_EQ(out.haStat, HASTAT_OK);
   EXPECT_EQ(out.transferred, 20u);
   EXPECT_EQ(ReadsAs(out), Err_None);
+}
+
+// Sense left over from the drive's retries does not make a busy target's data good.
+TEST_F(SgStatusTest, BusyWithRecoveredSenseReturnsNoData) {
+  std::vector<uint8_t> sense = {0x70, 0, 0x01, 0, 0, 0, 0, 0x0A, 0, 0, 0, 0, 0x17, 0, 0, 0, 0, 0};
+  sg_io_hdr_t h = Header(WithStatus(STATUS_BUSY, sg::DRIVER_SENSE));
+  h.sbp = sense.data();
+  h.sb_len_wr = static_cast<unsigned char>(sense.size());
+  h.dxfer_len = 2352;
+  ScsiCommand out = Stale();
+  MapSgResult(0, 0, h, out);
+  EXPECT_EQ(ReadsAs(out), Err_TargetBusy);
+  EXPECT_EQ(out.transferred, 0u);
 }
 
 // Sense bytes as the kernel wrote them, zeros after them.
