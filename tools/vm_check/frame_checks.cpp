@@ -137,6 +137,8 @@ int CheckAtapiFrames(const std::string& imagePath) {
   const int32_t longRead =
       std::min<int32_t>(kPlayerBlockFrames * 7 / 2,
                         static_cast<int32_t>(adapter.MaxTransferLength / aspi::kFrameBytes));
+  checks.Note("the adapter takes " + std::to_string(adapter.MaxTransferLength) +
+              " bytes per command");
   checks.Expect(longRead > kPlayerBlockFrames, "one command can read more than a player's block",
                 "the adapter takes " + std::to_string(adapter.MaxTransferLength) + " bytes");
   const std::vector<FrameRead> reads = {
