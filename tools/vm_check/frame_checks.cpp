@@ -139,8 +139,7 @@ int CheckAtapiFrames(const std::string& imagePath) {
                         static_cast<int32_t>(adapter.MaxTransferLength / aspi::kFrameBytes));
   checks.Note("the adapter takes " + std::to_string(adapter.MaxTransferLength) +
               " bytes per command");
-  checks.Expect(longRead > kPlayerBlockFrames, "one command can read more than a player's block",
-                "the adapter takes " + std::to_string(adapter.MaxTransferLength) + " bytes");
+  checks.Expect(longRead > kPlayerBlockFrames, "one command can read more than a player's block");
   const std::vector<FrameRead> reads = {
       {0, 1, "the first frame"},
       {16, 5, "frames 16..20"},
