@@ -25,34 +25,6 @@ uint32_t MsfAddress(int32_t lba) {
   return static_cast<uint32_t>(time.minute << 16 | time.second << 8 | time.frame);
 }
 
-// The one drive the kernel lists; false (and a failed check) when there is not exactly one.
-bool FindKernelDrive(CheckList& checks, KernelDrive& drive) {
-  const std::vector<KernelDrive> drives = KernelCdDrives();
-  if (!checks.ExpectEqual(static_cast<long long>(drives.size()), 1,
-                          "the kernel lists one CD/DVD drive")) {
-    return false;
-  }
-  drive = drives.front();
-  return true;
-}
-
-// FindCdRomDrives finds the kernel's drive at its address, silently.
-bool FindTheDrive(CheckList& checks, const KernelDrive& kernel) {
-  const std::vector<std::string> messages = FindDrivesCatchingMessages();
-  checks.Expect(messages.empty(), "no message while the drive list is built", Join(messages));
-  if (!checks.ExpectEqual(DriveCount, 1, "FindCdRomDrives finds exactly one drive")) return false;
-  const TDriveAddress address = DriveAddresses[0];
-  checks.ExpectEqual(address.HaId, 0, "the drive is on host adapter 0");
-  checks.ExpectEqual(address.Target, kernel.target, "its target is the kernel's target");
-  checks.ExpectEqual(address.Lun, kernel.lun, "its logical unit is the kernel's");
-  THostAdapterInfo adapter;
-  ExpectSuccess(checks, CdRom->HostAdapterInquiry(address.HaId, adapter), "host adapter inquiry");
-  checks.ExpectEqual(adapter.ManagerId, "Linux SG_IO", "the adapter is an SG_IO adapter");
-  checks.ExpectEqual(adapter.Identifier, kernel.hostName.substr(0, 16),
-                     "the adapter is named by the kernel's host driver");
-  return true;
-}
-
 void CheckNodeOpened(CheckList& checks, const std::string& prefix) {
   const std::vector<OpenNode> nodes = OpenDeviceNodes();
   std::vector<std::string> paths;

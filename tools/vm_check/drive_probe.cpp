@@ -47,6 +47,32 @@ std::vector<std::string> FindDrivesCatchingMessages() {
   return messages;
 }
 
+bool FindKernelDrive(CheckList& checks, KernelDrive& drive) {
+  const std::vector<KernelDrive> drives = KernelCdDrives();
+  if (!checks.ExpectEqual(static_cast<long long>(drives.size()), 1,
+                          "the kernel lists one CD/DVD drive")) {
+    return false;
+  }
+  drive = drives.front();
+  return true;
+}
+
+bool FindTheDrive(CheckList& checks, const KernelDrive& kernel) {
+  const std::vector<std::string> messages = FindDrivesCatchingMessages();
+  checks.Expect(messages.empty(), "no message while the drive list is built", Join(messages));
+  if (!checks.ExpectEqual(DriveCount, 1, "FindCdRomDrives finds exactly one drive")) return false;
+  const TDriveAddress address = DriveAddresses[0];
+  checks.ExpectEqual(address.HaId, 0, "the drive is on host adapter 0");
+  checks.ExpectEqual(address.Target, kernel.target, "its target is the kernel's target");
+  checks.ExpectEqual(address.Lun, kernel.lun, "its logical unit is the kernel's");
+  THostAdapterInfo adapter;
+  ExpectSuccess(checks, CdRom->HostAdapterInquiry(address.HaId, adapter), "host adapter inquiry");
+  checks.ExpectEqual(adapter.ManagerId, "Linux SG_IO", "the adapter is an SG_IO adapter");
+  checks.ExpectEqual(adapter.Identifier, kernel.hostName.substr(0, 16),
+                     "the adapter is named by the kernel's host driver");
+  return true;
+}
+
 std::optional<uint32_t> ReadLeadOut(bool msf) {
   TTocData toc;
   if (!CdRom->ReadTOC(msf, 0, toc) || toc.Count != 2) return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "cdrom/drive_list.h"
 #include "tools/vm_check/check_list.h"
+#include "tools/vm_check/kernel_view.h"
 
 // The lead-out address of a disc of one track, by ReadTOC in LBA or MSF form; nothing when
 // the table cannot be read or holds more than one track.
@@ -17,6 +18,13 @@ std::optional<uint32_t> ReadLeadOut(bool msf);
 
 // FindCdRomDrives, with every message it shows caught through the message seam.
 std::vector<std::string> FindDrivesCatchingMessages();
+
+// The one drive the kernel lists; false (and a failed check) when there is not exactly one.
+bool FindKernelDrive(CheckList& checks, KernelDrive& drive);
+
+// FindCdRomDrives finds the kernel's drive at its address, silently; false (and a failed
+// check) when it does not find exactly one drive.
+bool FindTheDrive(CheckList& checks, const KernelDrive& kernel);
 
 // CdRom's last error by name, with the sense key, ASC and ASCQ, e.g.
 // "Err_SenseNotReady 02/3A/00".

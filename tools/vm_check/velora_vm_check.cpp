@@ -19,7 +19,9 @@ constexpr const char* kUsage =
     "  tray-open                a drive without a disc\n"
     "  disc-swap BEFORE AFTER   the disc swapped from outside (vm-scsi-run --swap-disc)\n"
     "  no-drive                 no drive at all\n"
-    "  no-access                a drive whose nodes the user may not open\n";
+    "  no-access                a drive whose nodes the user may not open\n"
+    "  atapi-frames IMAGE       whole frames of the data disc IMAGE from the ATAPI drive\n"
+    "                           (vm-scsi-run --atapi)\n";
 
 std::optional<int32_t> Sectors(const std::string& text) {
   return platform::ParseNumberIn<int32_t>(text, 1, 450000);
@@ -33,6 +35,8 @@ std::optional<int> Run(const std::vector<std::string>& args) {
     if (name == "no-access") return CheckNoAccess();
   } else if (args.size() == 2 && name == "disc") {
     if (const auto sectors = Sectors(args[1])) return CheckDisc(*sectors);
+  } else if (args.size() == 2 && name == "atapi-frames") {
+    return CheckAtapiFrames(args[1]);
   } else if (args.size() == 3 && name == "disc-swap") {
     const auto before = Sectors(args[1]);
     const auto after = Sectors(args[2]);

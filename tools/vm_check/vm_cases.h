@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A data disc of `sectors` sectors in the drive: found, named, read, its tray moved; once
 // through the block node the transport prefers and once through the generic node.
@@ -16,3 +17,6 @@ int CheckDiscSwap(int32_t before, int32_t after);
 int CheckNoDrive();
 // A drive whose nodes the user may not open.
 int CheckNoAccess();
+// The ATAPI drive (vm-scsi-run --atapi) with the data disc `imagePath` in it: whole frames
+// read through the request path of ReadCD match the image.
+int CheckAtapiFrames(const std::string& imagePath);
