@@ -54,7 +54,7 @@ bool ReadFrames(int32_t first, int32_t count, uint8_t selection, std::size_t fra
 // header of the block's disc time (lba + 150) and mode 1, the 2048 bytes, then zeros. QEMU
 // writes the time in binary where a disc holds it in BCD, and computes no EDC/ECC.
 std::vector<uint8_t> ExpectedFrame(const std::string& image, int32_t lba) {
-  std::vector<uint8_t> frame(aspi::kFrameBytes, 0);
+  std::vector<uint8_t> frame(kFrameBytes, 0);
   std::fill_n(frame.begin() + 1, 10, 0xFF);
   const aspi::Msf time = aspi::MsfFromFrames(int64_t{lba} + aspi::kMsfLbaOffset);
   frame[12] = static_cast<uint8_t>(time.minute);
@@ -76,10 +76,10 @@ std::string Hex(uint8_t byte) {
 // they match.
 std::string FirstDifference(const std::string& image, int32_t first,
                             const std::vector<uint8_t>& frames) {
-  const int32_t count = static_cast<int32_t>(frames.size() / aspi::kFrameBytes);
+  const int32_t count = static_cast<int32_t>(frames.size() / kFrameBytes);
   for (int32_t i = 0; i < count; ++i) {
     const std::vector<uint8_t> expected = ExpectedFrame(image, first + i);
-    const uint8_t* got = frames.data() + static_cast<std::size_t>(i) * aspi::kFrameBytes;
+    const uint8_t* got = frames.data() + static_cast<std::size_t>(i) * kFrameBytes;
     for (const FramePart& part : kParts) {
       for (std::size_t at = part.offset; at < part.offset + part.bytes; ++at) {
         if (got[at] == expected[at]) continue;
@@ -99,8 +99,7 @@ struct FrameRead {
 
 void CheckFrameRead(CheckList& checks, const std::string& image, const FrameRead& read) {
   std::vector<uint8_t> frames;
-  if (!ExpectSuccess(checks,
-                     ReadFrames(read.first, read.count, kWholeFrame, aspi::kFrameBytes, frames),
+  if (!ExpectSuccess(checks, ReadFrames(read.first, read.count, kWholeFrame, kFrameBytes, frames),
                      "READ CD (F8h) of " + read.what)) {
     return;
   }
@@ -134,9 +133,8 @@ int CheckAtapiFrames(const std::string& imagePath) {
   THostAdapterInfo adapter;
   ExpectSuccess(checks, CdRom->HostAdapterInquiry(DriveAddresses[0].HaId, adapter),
                 "host adapter inquiry");
-  const int32_t longRead =
-      std::min<int32_t>(kPlayerBlockFrames * 7 / 2,
-                        static_cast<int32_t>(adapter.MaxTransferLength / aspi::kFrameBytes));
+  const int32_t longRead = std::min<int32_t>(
+      kPlayerBlockFrames * 7 / 2, static_cast<int32_t>(adapter.MaxTransferLength / kFrameBytes));
   checks.Note("the adapter takes " + std::to_string(adapter.MaxTransferLength) +
               " bytes per command");
   checks.Expect(longRead > kPlayerBlockFrames, "one command can read more than a player's block");
@@ -157,15 +155,14 @@ int CheckAtapiFrames(const std::string& imagePath) {
     checks.Expect(std::memcmp(frames.data(), image.data() + 16 * kSectorBytes, frames.size()) == 0,
                   "frames 16..18 read as user data alone match the image", "they differ");
   }
-  ExpectFailure(checks, ReadFrames(sectors - 1, 2, kWholeFrame, aspi::kFrameBytes, frames),
+  ExpectFailure(checks, ReadFrames(sectors - 1, 2, kWholeFrame, kFrameBytes, frames),
                 Err_SenseIllegalRequest,
                 "a read past the last frame fails with Err_SenseIllegalRequest");
   checks.ExpectEqual(CdRom->FSense[12], kLbaOutOfRange, "sense: logical block out of range");
   checks.Expect(std::all_of(frames.begin(), frames.end(), [](uint8_t byte) { return byte == 0; }),
                 "the refused read leaves the buffer zero", "it holds other bytes");
 
-  ExpectFailure(checks, CdRom->ReadCD(16, 1, frames.data(), aspi::kFrameBytes),
-                Err_SenseIllegalRequest,
+  ExpectFailure(checks, CdRom->ReadCD(16, 1, frames.data(), kFrameBytes), Err_SenseIllegalRequest,
                 "ReadCD of a data sector (byte 9 = 18h) fails with Err_SenseIllegalRequest");
   checks.ExpectEqual(CdRom->FSense[12], kInvalidFieldInCdb, "sense: invalid field in CDB");
   return checks.ExitStatus();
