@@ -60,21 +60,21 @@ void VOBU::TakeCommand() {
   const TStreamCommand command = StreamMailbox.load(std::memory_order_acquire);
   if (command == scNone) return;
   if (command == scLoadRange) {
-    RangeFirst = RangeStart;
-    RangeEnd = RangeFirst + RangeLength;
-    CurrentFrame = RangeFirst;
+    rangeFirst_ = RangeStart;
+    RangeEnd = rangeFirst_ + RangeLength;
+    CurrentFrame = rangeFirst_;
     ResetEcho();
     InitEqualizer();
   } else if (command == scSkip) {
     const int64_t target = CurrentFrame + SkipFrames;
-    if (target > RangeFirst && target < RangeEnd) CurrentFrame = target;
+    if (target > rangeFirst_ && target < RangeEnd) CurrentFrame = target;
   }
   StreamMailbox.store(scNone, std::memory_order_release);
   WakeMessageLoop();
 }
 
 void VOBU::StreamBlock() {
-  BlockLength = kAudioBlockBytes;
+  blockLength_ = kAudioBlockBytes;
   if (CurrentFrame + kBlockFrames > RangeEnd) {
     EndStreaming(psTrackEnd);
     return;
@@ -110,21 +110,21 @@ bool VOBU::ReadBlock() {
 }
 
 void VOBU::ApplyEffects() {
-  if (EffectSettings.VocalCancelOn) VocalCancel(BlockBuffer, BlockLength);
-  if (EffectSettings.EqualizerOn) Equalize(BlockBuffer, BlockLength, CurrentBandGains());
-  if (EffectSettings.KeyShiftOn) KeyShift(BlockBuffer, BlockLength, KeyPosition());
-  if (EffectSettings.EchoOn) Echo(BlockBuffer, BlockLength, EchoDelay());
+  if (EffectSettings.VocalCancelOn) VocalCancel(BlockBuffer, blockLength_);
+  if (EffectSettings.EqualizerOn) Equalize(BlockBuffer, blockLength_, CurrentBandGains());
+  if (EffectSettings.KeyShiftOn) KeyShift(BlockBuffer, blockLength_, KeyPosition());
+  if (EffectSettings.EchoOn) Echo(BlockBuffer, blockLength_, EchoDelay());
 }
 
 void VOBU::Output() {
   if (Recording.load(std::memory_order_acquire)) {
-    if (WriteRecordBlock(BlockBuffer, BlockLength) != BlockLength) EndStreaming(psTrackEnd);
+    if (WriteRecordBlock(BlockBuffer, blockLength_) != blockLength_) EndStreaming(psTrackEnd);
   } else {
-    ACMWaveOut1.Write(BlockBuffer, static_cast<uint32_t>(BlockLength));
+    ACMWaveOut1.Write(BlockBuffer, static_cast<uint32_t>(blockLength_));
   }
 }
 
 void VOBU::Advance() {
   CurrentFrame += kBlockFrames;
-  ElapsedSeconds = static_cast<int32_t>((CurrentFrame - RangeFirst) / kFramesPerSecond);
+  ElapsedSeconds = static_cast<int32_t>((CurrentFrame - rangeFirst_) / kFramesPerSecond);
 }

@@ -30,10 +30,10 @@ class VOBU {
 
   std::atomic<bool> terminated_{false};
   // The range as the last scLoadRange gave it, and the next frame to read.
-  int64_t RangeFirst = 0;
+  int64_t rangeFirst_ = 0;
   int64_t RangeEnd = 0;
   int64_t CurrentFrame = 0;
-  int32_t BlockLength = kAudioBlockBytes;
+  int32_t blockLength_ = kAudioBlockBytes;
   alignas(8) int16_t BlockBuffer[kBlockBufferBytes / 2] = {};
   std::thread thread_;  // last: starts once the state above exists
 };
