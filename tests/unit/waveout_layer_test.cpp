@@ -11,6 +11,7 @@
 #include "platform/message_loop.h"
 #include "platform/waveout/wave_device.h"
 #include "platform/waveout/waveout.h"
+#include "tests/support/case_name.h"
 #include "tests/support/virtual_wave_device.h"
 #include "tests/support/wave_out_session.h"
 
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TVolumeCase{0x80008000, {10000, -10000, 16383, -16384, 0, 0}},
                       TVolumeCase{0x0000FFFF, {20000, 0, 32767, 0, -1, 0}},
                       TVolumeCase{0xFFFF0000, {0, -20000, 0, -32768, 0, 1}},
-                      TVolumeCase{0x4000C000, {15000, -5000, 24575, -8192, 0, 0}}));
+                      TVolumeCase{0x4000C000, {15000, -5000, 24575, -8192, 0, 0}}),
+    [](const auto& test) { return "Volume" + Hex(test.param.Volume, 8); });
 
 // Three seconds are queued and one is heard; a reset then stops the device within the chunk it
 // has begun, and all three come back, in order, even after the device is closed.
