@@ -2,22 +2,31 @@
 #include "platform/cd_audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <mutex>
 #include <utility>
 
 namespace waveout {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+std::mutex ClockLock;
+std::shared_ptr<TWaveClock> ChosenClock;
+
+std::shared_ptr<TWaveClock> VirtualDeviceClock() {
+  std::lock_guard lock(ClockLock);
+  return ChosenClock != nullptr ? ChosenClock : SteadyWaveClock();
+}
 
 class TClockSink : public TWaveSink {
  public:
-  TClockSink(double speed, std::FILE* capture, std::string capturePath)
-      : bytesPerSecond_(kBytesPerSecond * speed),
+  TClockSink(std::shared_ptr<TWaveClock> clock, double speed, std::FILE* capture,
+             std::string capturePath)
+      : clock_(std::move(clock)),
+        bytesPerSecond_(kBytesPerSecond * speed),
         capture_(capture),
         capturePath_(std::move(capturePath)) {}
 
@@ -30,14 +39,25 @@ class TClockSink : public TWaveSink {
   bool Play(const uint8_t* data, uint32_t length) override {
     Capture(data, length);
     auto seconds = std::chrono::duration<double>(length / bytesPerSecond_);
-    end_ = std::max(end_, Clock::now()) + std::chrono::duration_cast<Clock::duration>(seconds);
-    std::this_thread::sleep_until(end_);
+    end_ = std::max(end_, clock_->Now()) +
+           std::chrono::duration_cast<TWaveClock::TTimePoint::duration>(seconds);
+    clock_->SleepUntil(end_, interrupted_);
     return true;
   }
 
-  // Play returns only once its bytes have been "heard".
+  // Play returns only once its bytes have been "heard", unless interrupted.
   uint32_t Unplayed() override { return 0; }
-  void Drop() override {}
+
+  // The next chunk starts now rather than where the interrupted one would have ended.
+  void Drop() override {
+    end_ = {};
+    interrupted_ = false;
+  }
+
+  void Interrupt() override {
+    interrupted_ = true;
+    clock_->Wake();
+  }
 
  private:
   void Capture(const uint8_t* data, uint32_t length) {
@@ -49,10 +69,12 @@ class TClockSink : public TWaveSink {
     capture_ = nullptr;
   }
 
+  const std::shared_ptr<TWaveClock> clock_;
   double bytesPerSecond_;
   std::FILE* capture_;
   std::string capturePath_;
-  Clock::time_point end_{};
+  TWaveClock::TTimePoint end_{};
+  std::atomic<bool> interrupted_{false};
 };
 
 }  // namespace
@@ -68,12 +90,18 @@ MMRESULT OpenVirtualSink(double Speed, const std::string& CapturePath,
       return MMSYSERR_ERROR;
     }
   }
-  Sink = std::make_unique<TClockSink>(Speed, capture, CapturePath);
+  Sink = std::make_unique<TClockSink>(VirtualDeviceClock(), Speed, capture, CapturePath);
   return MMSYSERR_NOERROR;
 }
 
+void SetVirtualDeviceClock(std::shared_ptr<TWaveClock> Clock) {
+  std::lock_guard lock(ClockLock);
+  ChosenClock = std::move(Clock);
+}
+
+// A stand-in for a sound card keeps to real time, whatever clock the virtual device uses.
 std::unique_ptr<TWaveSink> MakeSilentSink() {
-  return std::make_unique<TClockSink>(1.0, nullptr, std::string());
+  return std::make_unique<TClockSink>(SteadyWaveClock(), 1.0, nullptr, std::string());
 }
 
 }  // namespace waveout

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/waveout/wave_clock.h"
 #include "platform/waveout/wave_sink.h"
 #include "platform/waveout/waveout.h"
 
@@ -15,6 +16,10 @@ namespace waveout {
 // line on standard error) when the capture file cannot be created.
 MMRESULT OpenVirtualSink(double Speed, const std::string& CapturePath,
                          std::unique_ptr<TWaveSink>& Sink);
+
+// The clock that virtual devices opened from now on play by; nullptr puts the steady clock
+// back. A device keeps the clock it was opened with.
+void SetVirtualDeviceClock(std::shared_ptr<TWaveClock> Clock);
 
 // Real-time pacing with no sound and no capture.
 std::unique_ptr<TWaveSink> MakeSilentSink();

@@ -57,10 +57,13 @@ MMRESULT TWaveDevice::Write(WAVEHDR* Header) {
   return MMSYSERR_NOERROR;
 }
 
+// Under the lock, so the worker sees the reset (and drops, which ends the interruption) before
+// it plays anything more.
 void TWaveDevice::Reset() {
   std::lock_guard lock(mutex_);
   queue_.HandBackAll(handBack_);
   ++resets_;
+  sink_->Interrupt();
   wake_.notify_one();
 }
 
@@ -89,6 +92,7 @@ void TWaveDevice::Stop() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    sink_->Interrupt();
   }
   JoinWorker();
 }
@@ -132,7 +136,10 @@ void TWaveDevice::Run() {
 // the pace of real time and the player neither hangs nor races.
 void TWaveDevice::Play(const uint8_t* Data, uint32_t Length) {
   if (sink_->Play(Data, Length)) return;
-  sink_ = MakeSilentSink();
+  {
+    std::lock_guard lock(mutex_);
+    sink_ = MakeSilentSink();
+  }
   sink_->Play(Data, Length);
 }
 

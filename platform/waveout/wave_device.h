@@ -2,12 +2,12 @@
 //
 // Who does what: callers (the streaming thread writes, the user-interface thread resets and
 // closes) change the queue and the headers' flags under the mutex only. The worker alone talks
-// to the sink. It copies the next chunk of the oldest unfinished header, volume applied, into
-// its own buffer under the mutex and plays it with the mutex released, so once a header has
-// been handed back (by the worker when it has been heard, or by Reset at once) nothing of
-// the layer reads it again and its owner may free it. Handing back sets WHDR_DONE, clears
-// WHDR_INQUEUE and posts MM_WOM_DONE to the user-interface thread, under the mutex, so the
-// messages come in the order the headers were written.
+// to the sink; a reset or close only interrupts what it plays. It copies the next chunk of the
+// oldest unfinished header, volume applied, into its own buffer under the mutex and plays it with
+// the mutex released, so once a header has been handed back (by the worker when it has been heard,
+// or by Reset at once) nothing of the layer reads it again and its owner may free it. Handing back
+// sets WHDR_DONE, clears WHDR_INQUEUE and posts MM_WOM_DONE to the user-interface thread, under the
+// mutex, so the messages come in the order the headers were written.
 #pragma once
 
 #include <condition_variable>
@@ -54,7 +54,7 @@ class TWaveDevice {
   const HWAVEOUT handle_;
   const WAVEOUTPROC callback_;
   const DWORD_PTR instance_;
-  std::unique_ptr<TWaveSink> sink_;  // the worker's alone
+  std::unique_ptr<TWaveSink> sink_;  // the worker's; others only interrupt it, under the lock
 
   std::mutex mutex_;
   std::condition_variable wake_;

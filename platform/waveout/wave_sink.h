@@ -1,5 +1,5 @@
 // Where a device's worker sends the samples: the sound card through ALSA, or a clock that
-// only pretends to play them. Only the worker thread calls a sink.
+// only pretends to play them. Only the worker thread calls a sink, except for Interrupt.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ class TWaveSink {
   virtual uint32_t Unplayed() = 0;
   // Forgets what has not been heard yet, at once.
   virtual void Drop() = 0;
+  // Any thread: a Play under way may return before its bytes are heard, and so may every Play
+  // until the next Drop. For a reset, which drops what is under way anyway.
+  virtual void Interrupt() {}
 };
 
 }  // namespace waveout

@@ -23,7 +23,8 @@ std::string Pattern(std::size_t Length, int Seed) {
 TWaveOutSession::~TWaveOutSession() {
   waveOutReset(Handle);
   waveOutClose(Handle);
-  HandleMessagesUntil([this] { return Done.size() >= written_; });
+  HandleMessagesUntil([this] { return Done.size() >= written_; },
+                      "every written header back after the closing reset");
 }
 
 MMRESULT TWaveOutSession::Open() {
@@ -43,8 +44,9 @@ WAVEHDR* TWaveOutSession::Play(std::string Data) {
   return &header;
 }
 
-void TWaveOutSession::WaitForDone(std::size_t Count) {
-  HandleMessagesUntil([this, Count] { return Done.size() >= Count; });
+bool TWaveOutSession::WaitForDone(std::size_t Count) {
+  return HandleMessagesUntil([this, Count] { return Done.size() >= Count; },
+                             std::to_string(Count) + " headers back");
 }
 
 std::string TWaveOutSession::AllWritten() const {

@@ -29,8 +29,9 @@ class TWaveOutSession {
   waveout::MMRESULT Open();
   // Prepares and writes a buffer holding Data; its header.
   waveout::WAVEHDR* Play(std::string Data);
-  // Handles messages until Count headers have come back.
-  void WaitForDone(std::size_t Count);
+  // Handles messages until Count headers have come back; false (and a failure) if they do
+  // not come within the wait limit of HandleMessagesUntil.
+  bool WaitForDone(std::size_t Count);
   // The bytes of all buffers written, in order.
   std::string AllWritten() const;
 

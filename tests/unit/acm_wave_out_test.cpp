@@ -1,5 +1,6 @@
 // TACMWaveOut on the virtual device: the limit of 5 blocks on the device, discarding while
-// closed, the visualization feed, closing with blocks queued, and the messages it shows.
+// closed, the visualization feed, closing with blocks queued, and the messages it shows. The
+// device's clock stands still until a test steps it, so each test decides what has been heard.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "audio/vis_feed.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/waveout/wave_device.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_wave_device.h"
 #include "tests/support/wave_out_session.h"
@@ -33,7 +35,7 @@ class ACMWaveOutTest : public ::testing::Test {
 
   void TearDown() override {
     ACMWaveOut1.Close();
-    HandleMessagesUntil([] { return PendingBuffers == 0; });
+    HandleMessagesUntil([] { return PendingBuffers == 0; }, "every block back after Close");
     SetVisFeed({});
     SetMessageHandler({});
   }
@@ -50,7 +52,7 @@ class ACMWaveOutTest : public ::testing::Test {
     EXPECT_EQ(WaveOutHandle, nullptr);
   }
 
-  TVirtualWaveDevice device{"100"};
+  TVirtualWaveDevice device;
   std::vector<std::string> messages;
   std::vector<std::string> fed;
 };
@@ -80,35 +82,37 @@ TEST_F(ACMWaveOutTest, ABlockOf47040BytesPlaysWhole) {
   OpenWaveOutput();
   std::string block = Pattern(47040, 3);
   Write(block);
-  HandleMessagesUntil([] { return PendingBuffers == 0; });
+  device.Clock().Step(PlayingTime(block.size()));
+  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "the block heard"));
   ACMWaveOut1.Close();
   EXPECT_TRUE(device.Captured() == block) << device.Captured().size() << " bytes played";
   EXPECT_EQ(messages, std::vector<std::string>{}) << "each header unprepared without error";
 }
 
-// Nothing comes back while this thread handles no messages, so the sixth Write of the
-// streaming thread must wait; it may return only once this thread has let a done message in.
+// Nothing is heard, so nothing comes back, before the clock is stepped: the sixth Write of the
+// streaming thread must wait, and return once the first block has been heard.
 TEST_F(ACMWaveOutTest, TheSixthWriteReturnsOnlyAfterABlockIsHandedBack) {
   OpenWaveOutput();
   std::atomic<int> returned{0};
-  std::atomic<bool> handlingMessages{false};
-  std::atomic<bool> sixthAfterMessages{false};
+  std::atomic<bool> stepped{false};
+  std::atomic<bool> sixthAfterStep{false};
   std::thread streaming([&] {
     for (int i = 0; i < 6; ++i) {
       Write(Pattern(kBlock, i));
-      if (i == 5) sixthAfterMessages = handlingMessages.load();
+      if (i == 5) sixthAfterStep = stepped.load();
       ++returned;
       WakeMessageLoop();
     }
   });
-  while (PendingBuffers != 6)
-    std::this_thread::yield();
+  HandleMessagesUntil([] { return PendingBuffers == 6; }, "the sixth Write under way");
   EXPECT_EQ(returned, 5);
-  handlingMessages = true;
-  HandleMessagesUntil([&] { return returned == 6; });
+  stepped = true;
+  device.Clock().Step(PlayingTime(kBlock));
+  HandleMessagesUntil([&] { return returned == 6; }, "the sixth Write to return");
+  EXPECT_TRUE(sixthAfterStep);
+  EXPECT_EQ(PendingBuffers, 5) << "the first block heard, the sixth on the device";
+  ACMWaveOut1.Close();  // releases the streaming thread should it still wait
   streaming.join();
-  EXPECT_TRUE(sixthAfterMessages);
-  EXPECT_LE(PendingBuffers, 5);
 }
 
 TEST_F(ACMWaveOutTest, CloseReleasesAWriteWaitingForRoom) {
@@ -117,32 +121,31 @@ TEST_F(ACMWaveOutTest, CloseReleasesAWriteWaitingForRoom) {
     for (int i = 0; i < 6; ++i)
       Write(Pattern(kBlock, i));
   });
-  while (PendingBuffers != 6)
-    std::this_thread::yield();
+  HandleMessagesUntil([] { return PendingBuffers == 6; }, "the sixth Write under way");
   ACMWaveOut1.Close();
   streaming.join();
-  HandleMessagesUntil([] { return PendingBuffers == 0; });
-  std::string sixth = Pattern(kBlock, 5);
-  EXPECT_EQ(device.Captured().find(sixth.substr(0, 64)), std::string::npos) << "sixth discarded";
+  // A sixth block put on the closed device would never come back.
+  EXPECT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "the five blocks back"));
 }
 
 TEST_F(ACMWaveOutTest, AHandedBackBlockFeedsTheBlockNowAtTheFront) {
   OpenWaveOutput();
   std::string a = Pattern(8192, 1), b = Pattern(8192, 2), c = Pattern(4096, 3);
   Write(a);
-  HandleMessagesUntil([] { return PendingBuffers == 0; });
+  device.Clock().Step(PlayingTime(a.size()));
+  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "a heard"));
   EXPECT_EQ(fed.size(), 0u) << "one entry listed: nothing fed";
   Write(b);
   Write(c);
-  HandleMessagesUntil([] { return PendingBuffers == 0; });
+  device.Clock().Step(PlayingTime(b.size() + c.size()));
+  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "b and c heard"));
   ASSERT_EQ(fed.size(), 2u);
   EXPECT_TRUE(fed[0] == b) << "the stale entry of a dropped, b at the front";
   EXPECT_TRUE(fed[1] == c);
 }
 
-// At real speed the five blocks are still on the device when it closes.
+// The clock stands still, so the five blocks are still on the device when it closes.
 TEST_F(ACMWaveOutTest, CloseHandsBackEveryQueuedBlockWithoutUnpreparing) {
-  ScopedEnv realTime("VELORA_AUDIO_SPEED", "1");
   OpenWaveOutput();
   for (int i = 0; i < 5; ++i)
     Write(Pattern(kBlock, i));
@@ -150,9 +153,9 @@ TEST_F(ACMWaveOutTest, CloseHandsBackEveryQueuedBlockWithoutUnpreparing) {
   ACMWaveOut1.Close();
   EXPECT_EQ(WaveOutHandle, nullptr);
   EXPECT_TRUE(Closing);
-  HandleMessagesUntil([] { return PendingBuffers == 0; });
+  EXPECT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "the five blocks back"));
   EXPECT_EQ(messages, std::vector<std::string>{});
-  EXPECT_LT(device.Captured().size(), 5 * kBlock);
+  EXPECT_LE(device.Captured().size(), TWaveDevice::kChunkBytes) << "at most the chunk begun";
 }
 
 TEST(PcmFormatTest, IsCdAudioBuiltOnce) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/event.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fake_drive_fixture.h"
 
 using namespace aspi;
@@ -59,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{SS_BUFFER_ALIGN, 0, 0, false, Err_BufferAlign},
         StatusCase{SS_ASPI_IS_BUSY, 0, 0, false, Err_AspiIsBusy},
         StatusCase{SS_BUFFER_TO_BIG, 0, 0, false, Err_BufferTooBig},
-        StatusCase{0x05, 0, 0, false, Err_Unknown}));
+        StatusCase{0x05, 0, 0, false, Err_Unknown}),
+    [](const auto& test) {
+      return "Srb" + Hex(test.param.srb) + "_Ha" + Hex(test.param.ha) + "_Target" +
+             Hex(test.param.targ);
+    });
 
 // A CHECK CONDITION whose sense bytes are given; what the command reports.
 struct SenseCase {
@@ -111,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SenseCase{0x70, 0x0C, 0, false, Err_SenseEqual},
                       SenseCase{0x70, 0x0D, 0, false, Err_SenseVolumeOverflow},
                       SenseCase{0x70, 0x0E, 0, false, Err_SenseMiscompare},
-                      SenseCase{0x70, 0x0F, 0, false, Err_SenseReserved}));
+                      SenseCase{0x70, 0x0F, 0, false, Err_SenseReserved}),
+    [](const auto& test) {
+      return "S0_" + Hex(test.param.s0) + "_S2_" + Hex(test.param.s2) + "_S3_" + Hex(test.param.s3);
+    });
 
 using ExecTest = FakeDriveTest;
 

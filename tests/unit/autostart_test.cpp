@@ -52,7 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{R"(a\"b)", {R"(a"b)"}}, SplitCase{R"(a\\\"b)", {R"(a\"b)"}},
                     SplitCase{R"(a\\"b c")", {R"(a\b c)"}},
                     SplitCase{R"("a""b" c)", {R"(a"b)", "c"}}, SplitCase{R"(x"y z"w)", {"xy zw"}},
-                    SplitCase{R"("open)", {"open"}}));
+                    SplitCase{R"("open)", {"open"}}),
+    ([](const auto& test) {
+      static const char* const kNames[] = {"QuotedPathWithABlankThenASwitch",
+                                           "BlanksAndTabsSeparate",
+                                           "Empty",
+                                           "EmptyQuotedArgument",
+                                           "BackslashesOutsideQuotesStay",
+                                           "BackslashQuoteIsAQuote",
+                                           "ThreeBackslashesAndAQuote",
+                                           "TwoBackslashesThenAnOpeningQuote",
+                                           "DoubledQuoteInsideQuotes",
+                                           "QuotesInsideAWord",
+                                           "UnclosedQuote"};
+      // A case added without a name here shows up as such.
+      return test.index < std::size(kNames) ? std::string(kNames[test.index])
+                                            : "Unnamed" + std::to_string(test.index);
+    }));
 
 TEST(QuoteWindowsArgumentTest, QuotesAlwaysAndEscapesOnlyBeforeQuotes) {
   EXPECT_EQ(QuoteWindowsArgument("/usr/bin/velora"), R"("/usr/bin/velora")");
@@ -154,7 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExecCase{R"(velora "50%" "a b" 'q' ~ "")", R"(velora 50%% "a b" "'q'" "~" "")"},
         // A '%' in the program's own path goes through the shell (see desktop_entry.cpp).
         ExecCase{R"("/opt/50%/velora" -s)",
-                 R"(/bin/sh -c "exec \\"\\$0\\" \\"\\$@\\"" /opt/50%%/velora -s)"}));
+                 R"(/bin/sh -c "exec \\"\\$0\\" \\"\\$@\\"" /opt/50%%/velora -s)"}),
+    ([](const auto& test) {
+      static const char* const kNames[] = {"PlainPath", "QuoteInThePath",
+                                           "DollarBacktickAndBackslashInThePath",
+                                           "ArgumentsThatNeedQuoting", "PercentInTheProgramPath"};
+      // A case added without a name here shows up as such.
+      return test.index < std::size(kNames) ? std::string(kNames[test.index])
+                                            : "Unnamed" + std::to_string(test.index);
+    }));
 
 TEST_F(RunKeyTest, OtherValueNamesMapToOwnEntriesAndNeverToOtherPrograms) {
   fs::create_directories(home_.file("autostart"));
@@ -225,6 +249,10 @@ TEST_P(GioLaunchTest, TheEntryStartsExactlyTheProgramWithTheSwitch) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, GioLaunchTest,
                          testing::Values("we ird \"q\" $HOME `id` back\\slash 'x' ;|&",
-                                         "50% done %f \"q\" $x `y` \\z"));
+                                         "50% done %f \"q\" $x `y` \\z"),
+                         [](const auto& test) {
+                           return std::string(test.index == 0 ? "ShellCharacters"
+                                                              : "PercentsAndFieldCodes");
+                         });
 
 }  // namespace

@@ -193,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TocLengthTest,
                          ::testing::Values(LengthCase{0, 0}, LengthCase{1, 0}, LengthCase{2, 0},
                                            LengthCase{9, 0}, LengthCase{10, 1}, LengthCase{17, 1},
                                            LengthCase{802, 100}, LengthCase{810, 100},
-                                           LengthCase{0xFFFF, 100}));
+                                           LengthCase{0xFFFF, 100}),
+                         [](const auto& test) {
+                           return "DataLength" + std::to_string(test.param.dataLength);
+                         });
 
 TEST_F(TocTest, FailureKeepsEntriesButEmptiesTheTable) {
   const Bytes reply = TocReply(2 + 16, 1, 1, {Descriptor(0x10, 1, 0), Descriptor(0x10, 0xAA, 9)});

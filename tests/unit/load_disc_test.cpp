@@ -54,11 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LoadDiscTest : public EngineTest {};
 
+// The table an earlier disc left is emptied once the data-only disc's table of contents has
+// been read; the player still has no disc then.
 TEST_F(LoadDiscTest, DataOnlyDiscMeansNoDisc) {
   TestDiscImage image({{true, 300}});
   StartEngine({image.cuePath()});
-  EXPECT_FALSE(TickUntil([] { return PlayState != psNoDisc; }, std::chrono::milliseconds(300)));
-  EXPECT_EQ(Tracks.Count, 0);
+  Tracks.Count = 2;
+  Tracks.TotalSeconds = 9;
+  ASSERT_TRUE(TickUntil([] { return Tracks.Count == 0; })) << "the disc's table never read";
+  EXPECT_EQ(PlayState, psNoDisc);
   EXPECT_EQ(Tracks.TotalSeconds, 0);
 }
 

@@ -219,7 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[v]\n\"n\" = dword:-1\n", 2}, BrokenFile{"[v]\n\"n\" = binary:abc\n", 2},
         BrokenFile{"[v]\n\"n\" = sz:\"a\\qb\"\n", 2}, BrokenFile{"[v]\n\"n\" = sz:\"a\\x4\"\n", 2},
         BrokenFile{"[v]\n\"n\" = sz:\"a\" trailing\n", 2}, BrokenFile{"[v]\n\"n\" sz:\"a\"\n", 2},
-        BrokenFile{"[v]\nn = sz:\"a\"\n", 2}));
+        BrokenFile{"[v]\nn = sz:\"a\"\n", 2}),
+    ([](const auto& test) {
+      static const char* const kNames[] = {"UnknownType",   "ValueOutsideAKey", "UnclosedText",
+                                           "EmptyKeyName",  "UnclosedKey",      "BadEscapeInAKey",
+                                           "DwordTooLarge", "NegativeDword",    "OddBinaryDigits",
+                                           "UnknownEscape", "ShortHexEscape",   "TextAfterTheValue",
+                                           "NoEqualsSign",  "UnquotedName"};
+      // A case added without a name here shows up as such.
+      return test.index < std::size(kNames) ? std::string(kNames[test.index])
+                                            : "Unnamed" + std::to_string(test.index);
+    }));
 
 TEST_F(RegistryTest, BrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
   fs::create_directories(home_.file("velora"));

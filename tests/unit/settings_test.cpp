@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/registry/registry.h"
+#include "tests/support/case_name.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
@@ -135,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"actioncdrom", "3", 3}, ReadCase{"tips", "2", 1}, ReadCase{"tips", "0", 0},
         ReadCase{"tips", "x", 1}, ReadCase{"tips", "", 1}, ReadCase{"tips", "-1", 1},
         ReadCase{"aunrun", "x", 0}, ReadCase{"aunrun", "1", 1}, ReadCase{"aunrun", "0x1", 1},
-        ReadCase{"aunplay", "$0", 0}, ReadCase{"aunplay", "7", 1}));
+        ReadCase{"aunplay", "$0", 0}, ReadCase{"aunplay", "7", 1}),
+    [](const auto& test) { return std::string(test.param.name) + "_" + Spelled(test.param.text); });
 
 TEST_F(SettingsTest, ValuesOfOtherTypes) {
   TRegistry option(HKEY_CURRENT_USER);

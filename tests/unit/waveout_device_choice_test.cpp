@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/waveout/device_choice.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -35,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TSpeedCase{"40", 40.0, false}, TSpeedCase{"0", 1.0, true},
                       TSpeedCase{"-3", 1.0, true}, TSpeedCase{"fast", 1.0, true},
                       TSpeedCase{"2x", 1.0, true}, TSpeedCase{" 2", 1.0, true},
-                      TSpeedCase{"inf", 1.0, true}, TSpeedCase{"nan", 1.0, true}));
+                      TSpeedCase{"inf", 1.0, true}, TSpeedCase{"nan", 1.0, true}),
+    [](const auto& test) {
+      return test.param.Text == nullptr ? std::string("NoText")
+                                        : "Text_" + Spelled(test.param.Text);
+    });
 
 }  // namespace

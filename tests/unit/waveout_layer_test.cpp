@@ -1,5 +1,6 @@
 // The wave-out layer on the virtual device: what it plays (the capture file), in what order it
-// hands buffers back and on which thread, its volume, reset and close, and its refusals.
+// hands buffers back and on which thread, its volume, reset and close, and its refusals. The
+// device's clock stands still until a test steps it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "platform/message_loop.h"
+#include "platform/waveout/wave_device.h"
 #include "platform/waveout/waveout.h"
+#include "tests/support/case_name.h"
 #include "tests/support/virtual_wave_device.h"
 #include "tests/support/wave_out_session.h"
 
@@ -31,7 +34,7 @@ std::vector<int16_t> SamplesOf(const std::string& Bytes) {
 }
 
 TEST(WaveOutLayerTest, PlaysEveryByteAndHandsBuffersBackInOrderOnTheUserInterfaceThread) {
-  TVirtualWaveDevice device("100");
+  TVirtualWaveDevice device;
   std::vector<WAVEHDR*> headers;
   std::string written;
   {
@@ -41,7 +44,8 @@ TEST(WaveOutLayerTest, PlaysEveryByteAndHandsBuffersBackInOrderOnTheUserInterfac
     for (std::size_t size : {37632u, 1000u, 0u, 4098u, 10u}) {
       headers.push_back(session.Play(Pattern(size, static_cast<int>(headers.size()))));
     }
-    session.WaitForDone(headers.size());
+    device.Clock().Step(PlayingTime(session.AllWritten().size()));
+    ASSERT_TRUE(session.WaitForDone(headers.size()));
     EXPECT_EQ(session.Done, headers);
     for (std::thread::id thread : session.DoneThreads)
       EXPECT_EQ(thread, std::this_thread::get_id());
@@ -67,7 +71,7 @@ class WaveOutVolumeTest : public ::testing::TestWithParam<TVolumeCase> {};
 // Left, right sample pairs; the channel volumes are 0..0xFFFF and round toward zero.
 TEST_P(WaveOutVolumeTest, ScalesEachChannelByItsWord) {
   const std::vector<int16_t> input = {20000, -20000, 32767, -32768, -1, 1};
-  TVirtualWaveDevice device("100");
+  TVirtualWaveDevice device;
   {
     TWaveOutSession session;
     ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
@@ -78,7 +82,8 @@ TEST_P(WaveOutVolumeTest, ScalesEachChannelByItsWord) {
     ASSERT_EQ(waveOutGetVolume(session.Handle, &volume), MMSYSERR_NOERROR);
     EXPECT_EQ(volume, GetParam().Volume);
     session.Play(Samples(input));
-    session.WaitForDone(1);
+    device.Clock().Step(PlayingTime(input.size() * 2));
+    ASSERT_TRUE(session.WaitForDone(1));
     EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
   }
   EXPECT_EQ(SamplesOf(device.Captured()), GetParam().Expected);
@@ -91,12 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TVolumeCase{0x80008000, {10000, -10000, 16383, -16384, 0, 0}},
                       TVolumeCase{0x0000FFFF, {20000, 0, 32767, 0, -1, 0}},
                       TVolumeCase{0xFFFF0000, {0, -20000, 0, -32768, 0, 1}},
-                      TVolumeCase{0x4000C000, {15000, -5000, 24575, -8192, 0, 0}}));
+                      TVolumeCase{0x4000C000, {15000, -5000, 24575, -8192, 0, 0}}),
+    [](const auto& test) { return "Volume" + Hex(test.param.Volume, 8); });
 
-// At real speed three seconds are queued; a reset right away stops the device long before
-// they are played, and all three come back, in order, even after the device is closed.
+// Three seconds are queued and one is heard; a reset then stops the device within the chunk it
+// has begun, and all three come back, in order, even after the device is closed.
 TEST(WaveOutLayerTest, ResetStopsAndHandsBackEveryQueuedBufferInOrder) {
-  TVirtualWaveDevice device("1");
+  TVirtualWaveDevice device;
   std::string written;
   {
     TWaveOutSession session;
@@ -104,22 +110,36 @@ TEST(WaveOutLayerTest, ResetStopsAndHandsBackEveryQueuedBufferInOrder) {
     std::vector<WAVEHDR*> headers;
     for (int i = 0; i < 3; ++i)
       headers.push_back(session.Play(Pattern(kOneSecond, i)));
+    device.Clock().Step(PlayingTime(kOneSecond));
+    ASSERT_TRUE(session.WaitForDone(1));
     EXPECT_EQ(waveOutReset(session.Handle), MMSYSERR_NOERROR);
     for (WAVEHDR* header : headers)
       EXPECT_EQ(header->dwFlags, WHDR_DONE | WHDR_PREPARED);
     EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
-    session.WaitForDone(3);
+    ASSERT_TRUE(session.WaitForDone(3));
     HandleMessages(false);
     EXPECT_EQ(session.Done, headers) << "each once, in order";
     written = session.AllWritten();
   }
   std::string captured = device.Captured();
-  EXPECT_LT(captured.size(), written.size());
+  EXPECT_GE(captured.size(), kOneSecond);
+  EXPECT_LE(captured.size(), kOneSecond + TWaveDevice::kChunkBytes);
   EXPECT_TRUE(written.compare(0, captured.size(), captured) == 0) << "played in order";
 }
 
+// At four times real speed a second of sound is heard in a quarter of a second.
+TEST(WaveOutLayerTest, TheVirtualDevicePlaysAtItsSpeed) {
+  TVirtualWaveDevice device("4");
+  TWaveOutSession session;
+  ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+  session.Play(Pattern(kOneSecond, 1));
+  device.Clock().Step(PlayingTime(kOneSecond / 4));
+  EXPECT_TRUE(session.WaitForDone(1));
+}
+
+// The clock stands still, so the buffer stays queued until the reset.
 TEST(WaveOutLayerTest, QueuedBuffersCannotBeUnpreparedNorTheDeviceClosed) {
-  TVirtualWaveDevice device("1");
+  TVirtualWaveDevice device;
   TWaveOutSession session;
   ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
   WAVEHDR* header = session.Play(Pattern(kOneSecond, 1));
@@ -129,14 +149,14 @@ TEST(WaveOutLayerTest, QueuedBuffersCannotBeUnpreparedNorTheDeviceClosed) {
   EXPECT_EQ(header->dwFlags, WHDR_INQUEUE | WHDR_PREPARED);
 
   EXPECT_EQ(waveOutReset(session.Handle), MMSYSERR_NOERROR);
-  session.WaitForDone(1);
+  ASSERT_TRUE(session.WaitForDone(1));
   EXPECT_EQ(waveOutUnprepareHeader(session.Handle, header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
   EXPECT_EQ(header->dwFlags, WHDR_DONE);
   EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
 }
 
 TEST(WaveOutLayerTest, HeadersMustBePreparedToBeWrittenButNotToBeUnprepared) {
-  TVirtualWaveDevice device("100");
+  TVirtualWaveDevice device;
   TWaveOutSession session;
   ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
   std::string data = Pattern(64, 1);
@@ -148,7 +168,7 @@ TEST(WaveOutLayerTest, HeadersMustBePreparedToBeWrittenButNotToBeUnprepared) {
 }
 
 TEST(WaveOutLayerTest, ClosedAndUnknownHandlesAreRefused) {
-  TVirtualWaveDevice device("100");
+  TVirtualWaveDevice device;
   HWAVEOUT closed = nullptr;
   {
     TWaveOutSession session;
@@ -174,7 +194,7 @@ TEST(WaveOutLayerTest, ClosedAndUnknownHandlesAreRefused) {
 }
 
 TEST(WaveOutLayerTest, OpensDeviceZeroAndTheMapperInTheCdFormatOnly) {
-  TVirtualWaveDevice device("100");
+  TVirtualWaveDevice device;
   auto open = [](UINT id, const WAVEFORMATEX* format) {
     HWAVEOUT handle = nullptr;
     MMRESULT result = waveOutOpen(&handle, id, format, nullptr, 0, 0);
