@@ -12,7 +12,7 @@ using namespace waveout;
 namespace {
 
 TEST(ACMWaveOutRefusedTest, ABlockTheDeviceRefusesIsFreedAndNotCounted) {
-  TVirtualWaveDevice device{"100"};
+  TVirtualWaveDevice device;
   OpenWaveOutput();
   ASSERT_NE(WaveOutHandle, nullptr);
   // The device goes away under the component, as a lost sound card would: from now on it

@@ -130,7 +130,8 @@ class UnreadableBlock : public VobuTest, public ::testing::WithParamInterface<Un
  protected:
   // Plays CurrentTrack to its end through the virtual device and returns what it played.
   std::string PlayThroughTheDevice() {
-    TVirtualWaveDevice device{"100"};
+    TVirtualWaveDevice device;
+    device.Clock().RunFree();  // what the device hears matters here, not when
     OpenWaveOutput();
     StartPlay();
     EXPECT_TRUE(WaitWhilePlaying());
