@@ -1,5 +1,7 @@
 #include "cdrom/drive_list.h"
 
+#include <cstdio>
+
 #include "cdrom/aspi_setting.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
@@ -8,6 +10,7 @@ TCdRom* CdRom = nullptr;
 int32_t DriveCount = 0;
 std::string DriveNames[kMaxDrives];
 TDriveAddress DriveAddresses[kMaxDrives];
+bool DriveAnswered[kMaxDrives];
 std::string ProgramFolder;
 
 std::string DriveDisplayName(const TInquiryData& Inquiry) {
@@ -18,6 +21,7 @@ void AddFoundDrive() {
   if (DriveCount >= kMaxDrives) return;
   DriveNames[DriveCount] = DriveDisplayName(CdRom->FInquiry);
   DriveAddresses[DriveCount] = CdRom->SelectedAddress();
+  DriveAnswered[DriveCount] = CdRom->FInquiryAnswered;
   ++DriveCount;
 }
 
@@ -27,11 +31,18 @@ void FindCdRomDrives() {
   for (int i = 0; i < kMaxDrives; ++i) {
     DriveNames[i].clear();
     DriveAddresses[i] = TDriveAddress{0, 0, 0};
+    DriveAnswered[i] = false;
   }
   // The object lives until the process ends; a second scan (tests) replaces it.
   delete CdRom;
   CdRom = new TCdRom;
-  CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
+  const int32_t found = CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
+  if (found > DriveCount) {
+    std::fprintf(stderr,
+                 "velora: %d CD-ROM drives found (each disc image counts as one); only the first "
+                 "%d are listed, %d left out\n",
+                 found, kMaxDrives, found - DriveCount);
+  }
   if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
   ProgramFolder = ProgramFolderOf(ProgramFilePath());
 }
