@@ -6,6 +6,7 @@ set -u
 tool=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+trap 'exit 1' INT TERM
 mkfifo "$dir/f.cue"
 VELORA_DISC_IMAGES="$dir/f.cue" "$tool" >"$dir/out" 2>&1
 status=$?

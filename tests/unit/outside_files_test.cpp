@@ -11,6 +11,8 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/aspi/cue_image.h"
@@ -33,18 +35,23 @@ constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::size_t kMiB = 1 << 20;
 
 // Runs `read` on a thread of its own. It must end without blocking; the wait is a generous
-// bound for that on a busy machine. A read still blocked in open() of the FIFO `path` then is
-// freed by opening the FIFO's other end, so the test fails instead of hanging. The address
-// space is bounded too, so a read without end fails with bad_alloc instead of filling memory.
+// bound for that on a busy machine. A read still blocked then, in open() of the FIFO `path`,
+// is freed by opening the FIFO's other end (again for each later open), so the test fails
+// instead of hanging. The address space is bounded too, so a read without end fails with
+// bad_alloc instead of filling memory.
 bool EndsWithoutBlocking(const std::function<void()>& read, const std::string& path) {
   ScopedAddressSpaceLimit limit(1024 * kMiB);
   auto done = std::async(std::launch::async, read);
   const bool ended = done.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-  if (!ended) {
+  while (done.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
     const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (writer >= 0) close(writer);
   }
-  done.get();
+  try {
+    done.get();
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "the read failed: " << error.what();
+  }
   return ended;
 }
 
@@ -207,6 +214,24 @@ void MakeOdd(Odd odd, const Place& place, const std::string& path) {
   }
 }
 
+std::string OddName(Odd odd) {
+  switch (odd) {
+    case Odd::kFifo: return "Fifo";
+    case Odd::kZeroDevice: return "LinkToDevZero";
+    case Odd::kFolder: return "Folder";
+    case Odd::kTooLarge: return "TooLarge";
+  }
+  return "";
+}
+
+void PrintTo(const Place& place, std::ostream* out) {
+  *out << place.name;
+}
+
+void PrintTo(Odd odd, std::ostream* out) {
+  *out << OddName(odd);
+}
+
 class OddFileTest : public testing::TestWithParam<std::tuple<Place, Odd>> {};
 
 TEST_P(OddFileTest, ReadEndsAtOnceAndLeavesTheFileAlone) {
@@ -217,16 +242,6 @@ TEST_P(OddFileTest, ReadEndsAtOnceAndLeavesTheFileAlone) {
   const std::string before = Fingerprint(path);
   place.check(odd, path, home);
   EXPECT_EQ(Fingerprint(path), before);
-}
-
-std::string OddName(Odd odd) {
-  switch (odd) {
-    case Odd::kFifo: return "Fifo";
-    case Odd::kZeroDevice: return "LinkToDevZero";
-    case Odd::kFolder: return "Folder";
-    case Odd::kTooLarge: return "TooLarge";
-  }
-  return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, OddFileTest,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,10 @@ struct PrintCase {
   std::string text;
   std::string printed;
 };
+
+void PrintTo(const PrintCase& c, std::ostream* out) {
+  *out << testing::PrintToString(c.text);
+}
 
 class PrintableTextTest : public testing::TestWithParam<PrintCase> {};
 
