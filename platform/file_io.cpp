@@ -87,7 +87,6 @@ std::string FileErrorText(int error) {
 std::string ReadErrorText(int error, std::size_t limit) {
   if (error != EFBIG) return FileErrorText(error);
   if (limit % (1 << 20) == 0) return "larger than " + std::to_string(limit >> 20) + " MiB";
-  if (limit % (1 << 10) == 0) return "larger than " + std::to_string(limit >> 10) + " KiB";
   return "larger than " + std::to_string(limit) + " bytes";
 }
 
