@@ -162,6 +162,9 @@ class TASPIDevice {
   uint8_t FLun = 0;
   uint8_t FDeviceType = DTYPE_INVALID;
   TInquiryData FInquiry;
+  // Whether the selected device answered the INQUIRY of its selection; when not, FInquiry
+  // still holds the texts of the device selected before.
+  bool FInquiryAnswered = false;
   THostAdapterInfo FHostAdapterInfo;
 
  private:

@@ -6,7 +6,7 @@ void TASPIDevice::SelectDevice(TDriveAddress Address) {
   FTarget = Address.Target;
   FLun = Address.Lun;
   GetDeviceType(FDeviceType, Address);
-  Inquiry(FInquiry, Address);
+  FInquiryAnswered = Inquiry(FInquiry, Address);
   HostAdapterInquiry(Address.HaId, FHostAdapterInfo);
 }
 

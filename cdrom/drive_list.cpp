@@ -1,5 +1,6 @@
 #include "cdrom/drive_list.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "cdrom/aspi_setting.h"
@@ -10,6 +11,7 @@ std::unique_ptr<TCdRom> CdRom;
 int32_t DriveCount = 0;
 std::string DriveNames[kMaxDrives];
 TDriveAddress DriveAddresses[kMaxDrives];
+bool DriveAnswered[kMaxDrives];
 std::string ProgramFolder;
 
 std::string DriveDisplayName(const TInquiryData& Inquiry) {
@@ -20,6 +22,7 @@ void AddFoundDrive() {
   if (DriveCount >= kMaxDrives) return;
   DriveNames[DriveCount] = DriveDisplayName(CdRom->FInquiry);
   DriveAddresses[DriveCount] = CdRom->SelectedAddress();
+  DriveAnswered[DriveCount] = CdRom->FInquiryAnswered;
   ++DriveCount;
 }
 
@@ -29,6 +32,7 @@ void FindCdRomDrives() {
   for (int i = 0; i < kMaxDrives; ++i) {
     DriveNames[i].clear();
     DriveAddresses[i] = TDriveAddress{0, 0, 0};
+    DriveAnswered[i] = false;
   }
   // The object lives until the process ends; a second scan (tests) replaces it.
   CdRom = std::make_unique<TCdRom>();
@@ -37,7 +41,13 @@ void FindCdRomDrives() {
   // a static object was made run before that object is destroyed.
   static const bool releasedAtExit = std::atexit([] { CdRom.reset(); }) == 0;
   (void)releasedAtExit;
-  CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
+  const int32_t found = CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
+  if (found > DriveCount) {
+    std::fprintf(stderr,
+                 "velora: %d CD-ROM drives found (each disc image counts as one); only the first "
+                 "%d are listed, %d left out\n",
+                 found, kMaxDrives, found - DriveCount);
+  }
   if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
   ProgramFolder = ProgramFolderOf(ProgramFilePath());
 }

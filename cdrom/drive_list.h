@@ -15,9 +15,14 @@ extern std::unique_ptr<TCdRom> CdRom;
 extern int32_t DriveCount;
 extern std::string DriveNames[kMaxDrives];
 extern TDriveAddress DriveAddresses[kMaxDrives];
+// Whether each drive answered INQUIRY during the scan. Its name is built from the texts left
+// by the drive before it (none for the first) when it did not, so tools that show the name
+// say instead that the drive did not answer.
+extern bool DriveAnswered[kMaxDrives];
 extern std::string ProgramFolder;
 
 // Repairs the ASPI setting, creates CdRom, lists the CD-ROM drives and notes ProgramFolder.
+// Drives past the last slot are left out with a note on standard error saying how many.
 void FindCdRomDrives();
 // Adds the device CdRom has selected to the list; drives past the last slot are left out.
 void AddFoundDrive();

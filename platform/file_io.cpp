@@ -54,13 +54,19 @@ bool SyncFolder(const std::string& folder) {
 }  // namespace
 
 int OpenRegularFile(const std::string& path, int& error) {
-  // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for ever.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A device is never opened: opening one can act on the hardware (a tape rewinds, a tray
+  // moves).
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    error = EINVAL;
+    return -1;
+  }
+  // O_NONBLOCK: a FIFO put in place after the stat would otherwise wait for ever for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     return -1;
   }
-  struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
     error = EINVAL;
@@ -76,6 +82,12 @@ std::string FileErrorText(int error) {
   if (error == EINVAL) return "not a regular file";
   if (error == EFBIG) return "file too large";
   return std::strerror(error);
+}
+
+std::string ReadErrorText(int error, std::size_t limit) {
+  if (error != EFBIG) return FileErrorText(error);
+  if (limit % (1 << 20) == 0) return "larger than " + std::to_string(limit >> 20) + " MiB";
+  return "larger than " + std::to_string(limit) + " bytes";
 }
 
 int ReadWholeFile(const std::string& path, std::string& text, std::size_t limit) {

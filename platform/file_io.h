@@ -11,13 +11,15 @@
 
 namespace platform {
 
-// Opens `path` read-only without waiting on a FIFO or device and keeps it only when it is a
-// regular file. Returns the descriptor, or -1 with `error` set: the errno of the failure, or
-// EINVAL for a file that is not regular.
+// Opens `path` read-only, only when it is a regular file: a FIFO, device or folder is refused
+// without waiting and a device is not even opened. Returns the descriptor, or -1 with `error`
+// set: the errno of the failure, or EINVAL for a file that is not regular.
 int OpenRegularFile(const std::string& path, int& error);
 
 // What went wrong, for a message: the errno's text, with the two errors of our own named plainly.
 std::string FileErrorText(int error);
+// The same for an error of ReadWholeFile with that `limit`: EFBIG says "larger than 1 MiB".
+std::string ReadErrorText(int error, std::size_t limit);
 
 // Reads the whole regular file `path` into `text`; 0, or an errno: EINVAL for a file that is not
 // regular, EFBIG for one larger than `limit` bytes (nothing is read then).

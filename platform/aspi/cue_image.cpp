@@ -1,13 +1,13 @@
 #include "platform/aspi/cue_image.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
 #include "platform/aspi/cd_sector.h"
 #include "platform/file_io.h"
+#include "platform/printable_text.h"
 
 namespace aspi {
 namespace {
@@ -18,8 +18,8 @@ constexpr std::size_t kLargestSheet = 1 << 20;
 bool ReadSheet(const std::string& cuePath, std::string& text, std::string& error) {
   const int failure = platform::ReadWholeFile(cuePath, text, kLargestSheet);
   if (failure == 0) return true;
-  error = cuePath + ": cannot read the cue sheet: " +
-          (failure == EFBIG ? "larger than 1 MiB" : platform::FileErrorText(failure));
+  error = platform::PrintableText(cuePath) +
+          ": cannot read the cue sheet: " + platform::ReadErrorText(failure, kLargestSheet);
   return false;
 }
 
@@ -71,11 +71,11 @@ CueImage::~CueImage() {
 
 bool CueImage::OpenFiles(const CueSheet& sheet, std::vector<uint64_t>& sizes, std::string& error) {
   for (const CueFile& file : sheet.files) {
-    const std::string where = sheet.cuePath + ":" + std::to_string(file.line) + ": ";
     int failure = 0;
     const int fd = platform::OpenRegularFile(file.path, failure);
     if (fd < 0) {
-      error = where + "cannot open '" + file.path + "': " + platform::FileErrorText(failure);
+      error = SheetPlace(sheet.cuePath, file.line) + "cannot open " + Quoted(file.path) + ": " +
+              platform::FileErrorText(failure);
       return false;
     }
     files_.push_back({fd, file.bigEndian});

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/aspi/msf.h"
+#include "platform/printable_text.h"
 
 namespace aspi {
 namespace {
@@ -109,10 +110,6 @@ bool HasIndexOne(const CueTrack& track) {
                      [](const CueIndex& index) { return index.number == 1; });
 }
 
-std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
-}
-
 std::string TwoDigits(int value) {
   return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
@@ -134,7 +131,7 @@ class Parser {
 
   bool Fail(const std::string& what) { return FailAt(line_, what); }
   bool FailAt(int line, const std::string& what) {
-    error_ = sheet_.cuePath + ":" + std::to_string(line) + ": " + what;
+    error_ = SheetPlace(sheet_.cuePath, line) + what;
     return false;
   }
   bool Expect(const Words& words, std::size_t count, std::string_view usage) {
@@ -339,6 +336,14 @@ bool ParseCueSheet(std::string_view text, const std::string& cuePath, CueSheet& 
     return false;
   }
   return true;
+}
+
+std::string SheetPlace(const std::string& cuePath, int line) {
+  return platform::PrintableText(cuePath) + ":" + std::to_string(line) + ": ";
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + platform::PrintableText(text) + "'";
 }
 
 const CueIndex& IndexOne(const CueTrack& track) {

@@ -59,6 +59,11 @@ struct CueSheet {
 bool ParseCueSheet(std::string_view text, const std::string& cuePath, CueSheet& sheet,
                    std::string& error);
 
+// For messages about a sheet: "<cuePath>:<line>: ", and a text between single quotes, both
+// with control characters escaped, since they come from outside.
+std::string SheetPlace(const std::string& cuePath, int line);
+std::string Quoted(std::string_view text);
+
 // The CUE position of INDEX 01 of a track (its first INDEX 01 is always present after parsing).
 const CueIndex& IndexOne(const CueTrack& track);
 

@@ -33,7 +33,7 @@ class LayoutBuilder {
 
  private:
   bool FailAt(int line, const std::string& what) {
-    error_ = sheet_.cuePath + ":" + std::to_string(line) + ": " + what;
+    error_ = SheetPlace(sheet_.cuePath, line) + what;
     return false;
   }
   FilePlace FirstPlace(const CueTrack& track) const {
@@ -84,9 +84,8 @@ bool LayoutBuilder::ChooseSectorSizes() {
     const int file = FirstPlace(track).file;
     if (sectorSize_[file] != track.sectorSize) {
       return FailAt(track.line, TrackName(track) + " has " + std::to_string(track.sectorSize) +
-                                    "-byte sectors but shares '" + sheet_.files[file].path +
-                                    "' with " + std::to_string(sectorSize_[file]) +
-                                    "-byte sectors");
+                                    "-byte sectors but shares " + Quoted(sheet_.files[file].path) +
+                                    " with " + std::to_string(sectorSize_[file]) + "-byte sectors");
     }
   }
   return true;
@@ -97,14 +96,14 @@ bool LayoutBuilder::CountFrames() {
   for (std::size_t f = 0; f < sheet_.files.size(); ++f) {
     const uint64_t sectorSize = static_cast<uint64_t>(sectorSize_[f]);
     if (sizes_[f] % sectorSize != 0) {
-      return FailAt(sheet_.files[f].line, "'" + sheet_.files[f].path +
-                                              "' is not a whole number of " +
+      return FailAt(sheet_.files[f].line, Quoted(sheet_.files[f].path) +
+                                              " is not a whole number of " +
                                               std::to_string(sectorSize) + "-byte sectors (" +
                                               std::to_string(sizes_[f]) + " bytes)");
     }
     const uint64_t frames = sizes_[f] / sectorSize;
     if (frames > kLastAddressableFrame) {
-      return FailAt(sheet_.files[f].line, "'" + sheet_.files[f].path + "' is larger than a CD");
+      return FailAt(sheet_.files[f].line, Quoted(sheet_.files[f].path) + " is larger than a CD");
     }
     fileStart_.push_back(fileStart_.back() + static_cast<int64_t>(frames));
   }
@@ -116,7 +115,7 @@ bool LayoutBuilder::CheckIndexesInFiles() {
     for (const CueIndex& index : track.indexes) {
       if (Stream(index) > fileStart_[index.file + 1]) {
         return FailAt(index.line,
-                      "INDEX lies beyond the end of '" + sheet_.files[index.file].path + "'");
+                      "INDEX lies beyond the end of " + Quoted(sheet_.files[index.file].path));
       }
     }
   }

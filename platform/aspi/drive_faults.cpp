@@ -7,6 +7,7 @@
 
 #include "platform/aspi/emulated_drive.h"
 #include "platform/parse_number.h"
+#include "platform/printable_text.h"
 
 namespace aspi {
 namespace {
@@ -92,8 +93,8 @@ void ApplyDriveFaults(std::string_view faults, EmulatedHostAdapter& adapter) {
     const std::string_view item = faults.substr(0, end);
     faults.remove_prefix(std::min(end + 1, faults.size()));
     if (item.empty() || ApplyFault(item, adapter)) continue;
-    std::fprintf(stderr, "velora: ignoring the disc fault '%.*s' in VELORA_DISC_FAULTS\n",
-                 static_cast<int>(item.size()), item.data());
+    std::fprintf(stderr, "velora: ignoring the disc fault '%s' in VELORA_DISC_FAULTS\n",
+                 platform::PrintableText(item).c_str());
   }
 }
 

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "platform/file_io.h"
 #include "platform/registry/config_home.h"
@@ -55,6 +58,18 @@ std::optional<std::string> MoveAside(const std::string& path) {
   return std::nullopt;
 }
 
+// Every registry access loads the file anew; the note is worth reading once, not at each.
+void NoteUnreadable(const std::string& path, int error) {
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, int>> noted;
+  std::lock_guard lock(mutex);
+  if (!noted.emplace(path, error).second) return;
+  std::fprintf(stderr,
+               "velora: cannot read %s (%s); the file is left as it is, the defaults are used and "
+               "no setting is saved\n",
+               path.c_str(), ReadErrorText(error, kLargestHive).c_str());
+}
+
 void SetBrokenFileAside(THive& hive, const TRegFileError& fault) {
   const auto movedTo = MoveAside(hive.Path);
   if (movedTo) {
@@ -81,9 +96,7 @@ THive LoadHive(TRegRoot root) {
   const int error = ReadWholeFile(hive.Path, text, kLargestHive);
   if (error == ENOENT || error == ENOTDIR) return hive;
   if (error != 0) {
-    std::fprintf(stderr,
-                 "velora: cannot read %s (%s); the defaults are used and nothing is saved\n",
-                 hive.Path.c_str(), FileErrorText(error).c_str());
+    NoteUnreadable(hive.Path, error);
     hive.Writable = false;
     return hive;
   }

@@ -22,7 +22,9 @@ std::string HiveFilePath(TRegRoot root);
 
 // Reads the root's file. A missing file gives an empty root. A broken file is renamed to
 // "<file>.broken-<time>" and gives an empty root; a note on standard error names the file, the
-// line, the fault and the new name.
+// line, the fault and the new name. A file that cannot be read (a FIFO, device or folder, one
+// larger than 1 MiB, one without read permission) is left as it is and gives an empty root
+// that is never saved; a note on standard error says so, once per file and reason.
 THive LoadHive(TRegRoot root);
 
 // Writes the root back to its file atomically; false when it could not.

@@ -268,6 +268,19 @@ const BadCase kBadCases[] = {
      kFile + kTrack1 + "TRACK 02 MODE1/2048\nINDEX 01 00:00:05\n",
      {10 * kRaw},
      "4: track 2 has 2048-byte sectors but shares '/discs/d.bin' with 2352-byte sectors"},
+    {"ControlCharactersInACommandAreEscaped",
+     kFile + kTrack1 + "\x1b]0;owned\x07 1\n",
+     {},
+     "4: unknown command '\\x1b]0;owned\\x07'"},
+    {"C1ControlInATrackTypeIsEscaped",
+     kFile + "TRACK 01 \xC2\x9B"
+             "31m\n",
+     {},
+     "2: unsupported track type '\\xc2\\x9b31m'"},
+    {"ControlCharactersInAFileNameAreEscaped",
+     "FILE \"d\x1b[2J.bin\" BINARY\n" + kTrack1,
+     {10 * kRaw + 1},
+     "1: '/discs/d\\x1b[2J.bin' is not a whole number of 2352-byte sectors (23521 bytes)"},
     {"LongerThanACd",
      kFile + kTrack1 + "POSTGAP 99:58:00\n",
      {10 * kRaw},
@@ -312,6 +325,20 @@ TEST(CueImageTest, FolderAsBinAndMissingSheet) {
   EXPECT_EQ(error, cue + ":1: cannot open '" + folder + "/.': not a regular file");
   EXPECT_EQ(CueImage::Open(folder + "/none.cue", error), nullptr);
   EXPECT_EQ(error, folder + "/none.cue: cannot read the cue sheet: No such file or directory");
+}
+
+TEST(CueImageTest, ControlCharactersInPathsAreEscaped) {
+  TestDiscImage image({ImageTrack{}});
+  const std::string folder = image.cuePath().substr(0, image.cuePath().rfind('/'));
+  const std::string cue =
+      image.WriteFile("a\x1b[2Jb.cue", "FILE \"gone\x07.bin\" BINARY\n" + kTrack1);
+  std::string error;
+  EXPECT_EQ(CueImage::Open(cue, error), nullptr);
+  EXPECT_EQ(error, folder + "/a\\x1b[2Jb.cue:1: cannot open '" + folder +
+                       "/gone\\x07.bin': No such file or directory");
+  EXPECT_EQ(CueImage::Open(folder + "/\x1b[1mnone.cue", error), nullptr);
+  EXPECT_EQ(error,
+            folder + "/\\x1b[1mnone.cue: cannot read the cue sheet: No such file or directory");
 }
 
 TEST(CueImageTest, OpensAWrittenImage) {

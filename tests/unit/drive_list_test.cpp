@@ -78,6 +78,8 @@ TEST_F(DriveListTest, ListsCdRomsInScanOrderAndNothingElse) {
     EXPECT_EQ(DriveAddresses[i].Lun, expected[i].Lun);
   }
   EXPECT_EQ(DriveNames[3], "");
+  EXPECT_TRUE(DriveAnswered[0] && DriveAnswered[1] && DriveAnswered[2]);
+  EXPECT_FALSE(DriveAnswered[3]);
   EXPECT_TRUE(messages.empty());
   // The scan ends with the initial, unusable address selected.
   EXPECT_EQ(CdRom->FDeviceType, 10);
@@ -116,11 +118,16 @@ TEST_F(DriveListTest, MoreDrivesThanSlotsKeepsTheFirst27) {
   FakeHostAdapter* adapter = AddAdapter(30);
   for (uint8_t t = 0; t < 30; ++t)
     adapter->AddDevice(t, 0, 5);
+  testing::internal::CaptureStderr();
   Find();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "velora: 30 CD-ROM drives found (each disc image counts as one); only the first 27 "
+            "are listed, 3 left out\n");
   EXPECT_EQ(DriveCount, kMaxDrives);
   EXPECT_EQ(DriveAddresses[26].Target, 26);
 }
 
+// The names follow the texts left behind; DriveAnswered tells which drives they belong to.
 TEST_F(DriveListTest, FailedInquiryKeepsThePreviousTexts) {
   FakeHostAdapter* adapter = AddAdapter();
   adapter->AddDevice(0, 0, 5);
@@ -138,6 +145,9 @@ TEST_F(DriveListTest, FailedInquiryKeepsThePreviousTexts) {
   EXPECT_EQ(DriveNames[0], "  rev.");
   EXPECT_EQ(DriveNames[1], "T1L0     DRIVE            rev.1.00");
   EXPECT_EQ(DriveNames[2], DriveNames[1]);
+  EXPECT_FALSE(DriveAnswered[0]);
+  EXPECT_TRUE(DriveAnswered[1]);
+  EXPECT_FALSE(DriveAnswered[2]);
 }
 
 TEST_F(DriveListTest, ActiveDriveOutsideTheListSelectsTheFirst) {

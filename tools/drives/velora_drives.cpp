@@ -96,8 +96,10 @@ void PrintToc(const TTocData& toc) {
 
 void DescribeDrive(int index) {
   const TDriveAddress& address = DriveAddresses[index];
-  std::printf("[%d] %s  (adapter %u, target %u, lun %u)\n", index, DriveNames[index].c_str(),
-              address.HaId, address.Target, address.Lun);
+  // The name of a drive that did not answer holds another drive's texts, or none.
+  const std::string name = DriveAnswered[index] ? DriveNames[index] : "(no answer to INQUIRY)";
+  std::printf("[%d] %s  (adapter %u, target %u, lun %u)\n", index, name.c_str(), address.HaId,
+              address.Target, address.Lun);
   CdRom->TrySelectDevice(address);
   TTocData toc;
   if (!WaitForDisc()) {
