@@ -1,7 +1,6 @@
 #include "cdrom/drive_list.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "cdrom/aspi_setting.h"
 #include "platform/message_box.h"
@@ -36,11 +35,6 @@ void FindCdRomDrives() {
   }
   // The object lives until the process ends; a second scan (tests) replaces it.
   CdRom = std::make_unique<TCdRom>();
-  // Its destructor still talks to the drive (it unlocks the tray), so at exit it must go before
-  // the ASPI layer, which the constructor has just brought up: exit handlers registered after
-  // a static object was made run before that object is destroyed.
-  static const bool releasedAtExit = std::atexit([] { CdRom.reset(); }) == 0;
-  (void)releasedAtExit;
   const int32_t found = CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
   if (found > DriveCount) {
     std::fprintf(stderr,

@@ -19,8 +19,9 @@ struct Event {
 // More than the commands that can be waited for at once: one per thread that talks to a drive.
 constexpr std::size_t kEvents = 64;
 
+// Never destroyed, like the ASPI layer: a drive object's destructor at exit still waits on one.
 std::array<Event, kEvents>& Events() {
-  static std::array<Event, kEvents> events;
+  static auto& events = *new std::array<Event, kEvents>;
   return events;
 }
 

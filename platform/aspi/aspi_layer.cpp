@@ -49,8 +49,10 @@ class Layer {
   std::vector<std::unique_ptr<AdapterWorker>> workers_;
 };
 
+// Never destroyed: a drive object still talks to its drive from its destructor, which may run
+// at exit after every other static object is gone.
 Layer& TheLayer() {
-  static Layer layer;
+  static Layer& layer = *new Layer;
   return layer;
 }
 

@@ -28,14 +28,14 @@ std::vector<uint8_t> Reply;
 // One drive on a fake adapter that answers READ TOC with Reply and every other command GOOD.
 void InstallDrive() {
   auto adapter = std::make_unique<FakeHostAdapter>();
-  adapter->AddDevice(0, 0, 5);
+  adapter->AddDevice(0, 0, aspi::DTYPE_CDROM);
   adapter->SetResponder([](aspi::ScsiCommand& command) {
     if (command.cdb[0] == aspi::op::kReadToc) AnswerData(command, Reply);
   });
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(adapter));
   aspi::InstallHostAdapters(std::move(adapters));
-  CdRom = new TCdRom();
+  CdRom = std::make_unique<TCdRom>();
   DriveCount = 1;
   DriveAddresses[0] = {0, 0, 0};
   ActiveDrive = 0;
