@@ -69,7 +69,9 @@ std::string EscapeKeyName(const std::string& name) {
   std::string escaped;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    escaped += c == '%' || IsControl(byte) ? "%" + HexByte(byte) : std::string(1, c);
+    // A backslash inside a name would read back as the path's separator.
+    const bool plain = c != '%' && c != '\\' && !IsControl(byte);
+    escaped += plain ? std::string(1, c) : "%" + HexByte(byte);
   }
   return escaped;
 }

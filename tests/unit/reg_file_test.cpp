@@ -42,7 +42,8 @@ class TreeMaker {
     }
     for (int i = depth > 0 ? Below(3) : 0; i > 0; --i) {
       key.SubKeys.push_back(Tree(depth - 1));
-      key.SubKeys.back().Name = std::to_string(i) + KeyName();
+      // Any byte, the path separator '\\' among them, for a file can spell it as %5c.
+      key.SubKeys.back().Name = std::to_string(i) + Bytes(0, 8);
     }
     return key;
   }
@@ -56,14 +57,6 @@ class TreeMaker {
       bytes += static_cast<char>(Below(256));
     }
     return bytes;
-  }
-
-  // Key names can hold anything but the path separator.
-  std::string KeyName() {
-    std::string name = Bytes(0, 8);
-    for (auto& c : name)
-      c = c == '\\' ? '/' : c;
-    return name;
   }
 
   std::mt19937 random_;
