@@ -80,7 +80,6 @@ int OpenRegularFile(const std::string& path, int& error) {
 
 std::string FileErrorText(int error) {
   if (error == EINVAL) return "not a regular file";
-  if (error == EFBIG) return "file too large";
   return std::strerror(error);
 }
 

@@ -16,7 +16,7 @@ namespace platform {
 // set: the errno of the failure, or EINVAL for a file that is not regular.
 int OpenRegularFile(const std::string& path, int& error);
 
-// What went wrong, for a message: the errno's text, with the two errors of our own named plainly.
+// What went wrong in OpenRegularFile, for a message: the errno's text, or "not a regular file".
 std::string FileErrorText(int error);
 // The same for an error of ReadWholeFile with that `limit`: EFBIG says "larger than 1 MiB".
 std::string ReadErrorText(int error, std::size_t limit);
