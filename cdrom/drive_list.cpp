@@ -12,6 +12,8 @@ std::string DriveNames[kMaxDrives];
 TDriveAddress DriveAddresses[kMaxDrives];
 bool DriveAnswered[kMaxDrives];
 std::string ProgramFolder;
+bool TrayOpen = false;
+bool TrayBusy = false;
 
 std::string DriveDisplayName(const TInquiryData& Inquiry) {
   return Inquiry.VendorId + " " + Inquiry.ProductId + " rev." + Inquiry.ProductRevision;
@@ -44,6 +46,8 @@ void FindCdRomDrives() {
   }
   if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
   ProgramFolder = ProgramFolderOf(ProgramFilePath());
+  TrayOpen = false;
+  TrayBusy = false;
 }
 
 bool SelectActiveDrive(int32_t ActiveDrive) {

@@ -21,7 +21,13 @@ extern TDriveAddress DriveAddresses[kMaxDrives];
 extern bool DriveAnswered[kMaxDrives];
 extern std::string ProgramFolder;
 
-// Repairs the ASPI setting, creates CdRom, lists the CD-ROM drives and notes ProgramFolder.
+// The player believes the selected drive's tray is open. User-interface thread.
+extern bool TrayOpen;
+// The tray button's handler runs; disc polling waits meanwhile. User-interface thread.
+extern bool TrayBusy;
+
+// Repairs the ASPI setting, creates CdRom, lists the CD-ROM drives, notes ProgramFolder and
+// clears TrayOpen and TrayBusy.
 // Drives past the last slot are left out with a note on standard error saying how many.
 void FindCdRomDrives();
 // Adds the device CdRom has selected to the list; drives past the last slot are left out.

@@ -4,9 +4,6 @@
 #include "player/player_commands.h"
 #include "player/track_table.h"
 
-bool TrayOpen = false;
-bool TrayBusy = false;
-
 namespace {
 
 bool& Checking() {

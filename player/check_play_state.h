@@ -2,10 +2,7 @@
 // a read failure, and while there is no disc ask the drive whether one is ready.
 #pragma once
 
-// The player believes the selected drive's tray is open.
-extern bool TrayOpen;
-// The tray button's handler runs; disc polling waits meanwhile.
-extern bool TrayBusy;
+#include "cdrom/drive_list.h"  // TrayOpen, TrayBusy
 
 // Runs on every tick of the 50 ms status timer. A tick handled inside an earlier tick's
 // handshake does nothing, so one track end never moves on by two tracks.
