@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cdrom/aspi_setting.h"
+#include "platform/aspi/host_adapter.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 
@@ -48,6 +49,11 @@ void FindCdRomDrives() {
   ProgramFolder = ProgramFolderOf(ProgramFilePath());
   TrayOpen = false;
   TrayBusy = false;
+}
+
+void ReleaseDrives() {
+  CdRom.reset();
+  aspi::InstallHostAdapters({});
 }
 
 bool SelectActiveDrive(int32_t ActiveDrive) {

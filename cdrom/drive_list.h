@@ -30,6 +30,9 @@ extern bool TrayBusy;
 // clears TrayOpen and TrayBusy.
 // Drives past the last slot are left out with a note on standard error saying how many.
 void FindCdRomDrives();
+// The end of the program, after the last command: the drive object goes (its destructor still
+// talks to the drive) and the host adapters' threads are stopped and joined.
+void ReleaseDrives();
 // Adds the device CdRom has selected to the list; drives past the last slot are left out.
 void AddFoundDrive();
 

@@ -33,8 +33,7 @@ class DriveListTest : public ::testing::Test {
   }
   void TearDown() override {
     SetMessageHandler(nullptr);
-    CdRom.reset();
-    InstallHostAdapters({});
+    ReleaseDrives();
   }
 
   FakeHostAdapter* AddAdapter(uint8_t maxTargets = 8) {
@@ -56,6 +55,22 @@ class DriveListTest : public ::testing::Test {
   HostAdapterList pending;
   std::vector<std::string> messages;
 };
+
+// The tray flags of an earlier scan say nothing about the drives found now; at the end the
+// drive object and the adapters' workers go.
+TEST_F(DriveListTest, FindingClearsTheTrayFlagsAndReleasingEndsTheAdapters) {
+  AddAdapter();
+  TrayOpen = true;
+  TrayBusy = true;
+  Find();
+  EXPECT_FALSE(TrayOpen);
+  EXPECT_FALSE(TrayBusy);
+  ASSERT_NE(CdRom, nullptr);
+  ASSERT_EQ(GetASPI32SupportInfo() & 0xFF, 1u);
+  ReleaseDrives();
+  EXPECT_EQ(CdRom, nullptr);
+  EXPECT_EQ(GetASPI32SupportInfo() & 0xFF, 0u);
+}
 
 TEST_F(DriveListTest, ListsCdRomsInScanOrderAndNothingElse) {
   FakeHostAdapter* first = AddAdapter();
