@@ -43,6 +43,7 @@ void CopyText(const std::string& Text, char* Field, size_t FieldSize) {
 
 TTrayIcon::TTrayIcon(QObject* Owner) : QObject(Owner) {
   FWindow = new THiddenWindow([this](TMessage& Message) { WndProc(Message); });
+  FWindow->setParent(this);
   SetShowApp(false);
 }
 
