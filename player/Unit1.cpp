@@ -156,18 +156,16 @@ void TForm1::BuildPopupMenu1() {
   PopupMenu1->addSeparator();
   // Filled with the visualization modules found.
   VisualPlugMenu = PopupMenu1->addMenu("Visual Plug ");
-  StartStopVisualPlug1 = PopupMenu1->addAction("Start/Stop Visual Plug", this,
-                                               &TForm1::StartStopVisualPlug1Click);
+  StartStopVisualPlug1 =
+      PopupMenu1->addAction("Start/Stop Visual Plug", this, &TForm1::StartStopVisualPlug1Click);
   ConfigVisualPlug1 =
       PopupMenu1->addAction("Config Visual Plug", this, &TForm1::ConfigVisualPlug1Click);
   PopupMenu1->addSeparator();
   Help2 = PopupMenu1->addAction("Help", this, &TForm1::Help2Click);
   Help1 = PopupMenu1->addAction("About...", this, &TForm1::Help1Click);
   PopupMenu1->addSeparator();
-  Emailforsupport1 =
-      PopupMenu1->addAction("Email for help", this, &TForm1::Emailforsupport1Click);
-  GotoVeloraHome1 =
-      PopupMenu1->addAction("Go Velora's home", this, &TForm1::GotoVeloraHome1Click);
+  Emailforsupport1 = PopupMenu1->addAction("Email for help", this, &TForm1::Emailforsupport1Click);
+  GotoVeloraHome1 = PopupMenu1->addAction("Go Velora's home", this, &TForm1::GotoVeloraHome1Click);
   PopupMenu1->addSeparator();
   Exit1 = PopupMenu1->addAction("Exit", this, &TForm1::Exit1Click);
 }
@@ -345,18 +343,14 @@ QMenu* TForm1::BuildTrackMenu() {
 
 QMenu* TForm1::BuildModeMenu() {
   const std::pair<TPlayMode, const char*> modes[] = {
-      {pmNormal, "Normal"},
-      {pmRepeatOne, "Repeat one"},
-      {pmRepeatAll, "Repeat all"},
-      {pmRandom, "Random"},
-      {pmProgram, "Program"},
+      {pmNormal, "Normal"}, {pmRepeatOne, "Repeat one"}, {pmRepeatAll, "Repeat all"},
+      {pmRandom, "Random"}, {pmProgram, "Program"},
   };
   const QIcon* marks[] = {&Image2, &Image3, &Image3, &Image4, &Image6};
   auto* menu = new QMenu(this);
   for (int i = 0; i < 5; ++i) {
     const auto& [mode, caption] = modes[i];
-    QAction* item =
-        menu->addAction(*marks[i], QString(mode == PlayMode ? "> " : "  ") + caption);
+    QAction* item = menu->addAction(*marks[i], QString(mode == PlayMode ? "> " : "  ") + caption);
     item->setData(static_cast<int>(mode));
     connect(item, &QAction::triggered, this, [this, item] { TimemenuHandler(item); });
   }

@@ -1,2 +1,4 @@
 // The program unit: filled in with the windows.
-int main() { return 0; }
+int main() {
+  return 0;
+}
