@@ -86,16 +86,19 @@ bool StartMinimizedSwitch(const QStringList& Arguments) {
 
 TForm1::TForm1(QWidget* Owner)
     : QWidget(Owner),
-      Image2(":/images/mark_normal.png"),
-      Image3(":/images/mark_repeat.png"),
-      Image4(":/images/mark_random.png"),
-      Image5(":/images/mark_track.png"),
-      Image6(":/images/mark_program.png"),
       TrayIcon1(new TTrayIcon(this)),
       BitmapRgn1(new TBitmapRgn(this)),
       notificationArea_(NotificationAreaAvailable),
       ui_(std::make_unique<Ui::TForm1>()) {
+  // The pictures are compiled into a static library, whose unreferenced objects the linker
+  // leaves out: registered here, before the first picture is loaded.
+  Q_INIT_RESOURCE(velora);
   ui_->setupUi(this);
+  Image2 = QIcon(":/images/mark_normal.png");
+  Image3 = QIcon(":/images/mark_repeat.png");
+  Image4 = QIcon(":/images/mark_random.png");
+  Image5 = QIcon(":/images/mark_track.png");
+  Image6 = QIcon(":/images/mark_program.png");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   move(189, 130);
   BuildPopupMenu1();

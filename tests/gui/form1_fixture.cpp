@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <memory>
 
 #include "audio/ACMWaveOut.h"
@@ -48,7 +49,8 @@ void Form1Test::StartPlayer() {
 
 void Form1Test::TearDown() {
   // Whatever the test left waiting for the device goes on, so the stop's handshake ends.
-  LetDevicePlay();
+  pacer = {};
+  device.Clock().RunFree();
   if (Form1) Form1->close();
   delete Form7;
   delete Form6;
@@ -79,7 +81,14 @@ void Form1Test::PlayStalled(int n) {
 }
 
 void Form1Test::LetDevicePlay() {
-  device.Clock().RunFree();
+  if (pacer.joinable()) return;
+  pacer = std::jthread([this](std::stop_token stop) {
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(kStep);
+      device.Clock().Step(kStep);
+    }
+  });
 }
 
 QToolButton* Form1Test::Button(int n) const {
@@ -116,9 +125,9 @@ void Choose(QMenu* Menu, int Item) {
 }
 
 bool ShowsPicture(const QIcon& Icon, const char* Resource) {
-  const QImage expected = QPixmap(Resource).toImage();
-  return !Icon.isNull() &&
-         Icon.pixmap(expected.size()).toImage().convertToFormat(expected.format()) == expected;
+  const QImage expected = QImage(Resource).convertToFormat(QImage::Format_ARGB32);
+  return !expected.isNull() &&
+         Icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
 }
 
 QPoint ScreenTopLeft(const QWidget* Widget) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "tests/support/disc_image.h"
 #include "tests/support/temp_dir.h"
@@ -33,7 +34,8 @@ class Form1Test : public ::testing::Test {
   // and waits for the device: ElapsedSeconds is then 1 and stays, and the state stays
   // psPlaying. Commands that wait for the stream need LetDevicePlay() first.
   void PlayStalled(int n);
-  // The device plays as fast as the machine goes from now on.
+  // The device plays in real time from now on, so a track lasts its length and a stop's
+  // handshake ends within a block's time.
   void LetDevicePlay();
 
   QToolButton* Button(int n) const;
@@ -46,8 +48,10 @@ class Form1Test : public ::testing::Test {
   TempDir runtime;
   ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
   TVirtualWaveDevice device;
-  // Three audio tracks of four seconds each.
-  TestDiscImage disc{{{false, 300, 0}, {false, 300, 0}, {false, 300, 0}}};
+  // Three audio tracks of eight seconds each.
+  TestDiscImage disc{{{false, 600, 0}, {false, 600, 0}, {false, 600, 0}}};
+  // Steps the device's clock along with real time; last, so it stops first.
+  std::jthread pacer;
 };
 
 // The player started with the disc loaded and stopped at track 1.

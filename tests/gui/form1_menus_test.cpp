@@ -43,7 +43,8 @@ TEST_F(Form1Menus, TrackMenuMarksTheCurrentTrack) {
   EXPECT_EQ(Tags(menu), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(menu->parent(), Form1);
   for (const QAction* item : menu->actions())
-    EXPECT_EQ(item->icon().cacheKey(), Form1->Image5.cacheKey()) << item->text().toStdString();
+    EXPECT_TRUE(ShowsPicture(item->icon(), ":/images/mark_track.png"))
+        << item->text().toStdString();
   delete menu;
 }
 
@@ -74,10 +75,11 @@ TEST_F(Form1Menus, ModeMenuMarksTheModeWithItsPictures) {
                                                       "  Random", "  Program"}));
   EXPECT_EQ(Tags(menu),
             (std::vector<int>{pmNormal, pmRepeatOne, pmRepeatAll, pmRandom, pmProgram}));
-  const QIcon* marks[] = {&Form1->Image2, &Form1->Image3, &Form1->Image3, &Form1->Image4,
-                          &Form1->Image6};
+  const char* marks[] = {":/images/mark_normal.png", ":/images/mark_repeat.png",
+                         ":/images/mark_repeat.png", ":/images/mark_random.png",
+                         ":/images/mark_program.png"};
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(menu->actions()[i]->icon().cacheKey(), marks[i]->cacheKey()) << i;
+    EXPECT_TRUE(ShowsPicture(menu->actions()[i]->icon(), marks[i])) << marks[i];
   delete menu;
 }
 
