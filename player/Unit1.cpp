@@ -52,6 +52,14 @@ bool MenusOpen() {
   return PlayState == psPlaying || PlayState == psStopped;
 }
 
+// A popup menu of the window, in the window's font: menus, being windows of their own, do not
+// take it by themselves.
+QMenu* NewMenu(QWidget* Owner) {
+  auto* menu = new QMenu(Owner);
+  menu->setFont(Owner->font());
+  return menu;
+}
+
 // Pops a menu built for one press up at its button's top-left corner and discards it after,
 // chosen from or not.
 void PopUpOnce(QMenu* Menu, const QWidget* Button) {
@@ -154,11 +162,12 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildPopupMenu1() {
-  PopupMenu1 = new QMenu(this);
+  PopupMenu1 = NewMenu(this);
   OpenVelora1 = PopupMenu1->addAction("Option...", this, &TForm1::OpenVelora1Click);
   PopupMenu1->addSeparator();
   // Filled with the visualization modules found.
   VisualPlugMenu = PopupMenu1->addMenu("Visual Plug ");
+  VisualPlugMenu->setFont(font());
   StartStopVisualPlug1 =
       PopupMenu1->addAction("Start/Stop Visual Plug", this, &TForm1::StartStopVisualPlug1Click);
   ConfigVisualPlug1 =
@@ -335,7 +344,7 @@ void TForm1::SpeedButton11Click() {
 }
 
 QMenu* TForm1::BuildTrackMenu() {
-  auto* menu = new QMenu(this);
+  auto* menu = NewMenu(this);
   for (int32_t n = 1; n <= Tracks.Count; ++n) {
     QAction* item = menu->addAction(Image5, (n == CurrentTrack ? "> " : "  ") + Two(n));
     item->setData(n);
@@ -350,7 +359,7 @@ QMenu* TForm1::BuildModeMenu() {
       {pmRandom, "Random"}, {pmProgram, "Program"},
   };
   const QIcon* marks[] = {&Image2, &Image3, &Image3, &Image4, &Image6};
-  auto* menu = new QMenu(this);
+  auto* menu = NewMenu(this);
   for (int i = 0; i < 5; ++i) {
     const auto& [mode, caption] = modes[i];
     QAction* item = menu->addAction(*marks[i], QString(mode == PlayMode ? "> " : "  ") + caption);
