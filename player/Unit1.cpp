@@ -98,9 +98,6 @@ TForm1::TForm1(QWidget* Owner)
       BitmapRgn1(new TBitmapRgn(this)),
       notificationArea_(NotificationAreaAvailable),
       ui_(std::make_unique<Ui::TForm1>()) {
-  // The pictures are compiled into a static library, whose unreferenced objects the linker
-  // leaves out: registered here, before the first picture is loaded.
-  Q_INIT_RESOURCE(velora);
   ui_->setupUi(this);
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
@@ -228,6 +225,8 @@ void TForm1::ShowTipOfTheDay() {
 void TForm1::closeEvent(QCloseEvent* Event) {
   FormClose();
   QWidget::closeEvent(Event);
+  // Closing the main window ends the program, also while it is hidden in the notification area.
+  QCoreApplication::quit();
 }
 
 void TForm1::FormClose() {

@@ -6,6 +6,8 @@
 #include "platform/desktop/open_document.h"
 #include "ui_Unit6.h"
 
+TForm6* Form6 = nullptr;
+
 TForm6::TForm6(QWidget* Owner)
     : QDialog(Owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

@@ -27,3 +27,5 @@ class TForm6 : public QDialog {
 
   std::unique_ptr<Ui::TForm6> ui_;
 };
+
+extern TForm6* Form6;
