@@ -1,6 +1,7 @@
 // The program unit: one copy at a time, the five windows created in their order, the message
 // loop until the main window closes, and on the way out every thread joined.
 #include <QApplication>
+#include <QFont>
 
 #include "audio/Unit4.h"
 #include "cdrom/drive_list.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   PrepareMessageLoop();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velora");
+  // The windows' font: a free sans with the metrics of the classic 8-point dialog font.
+  QApplication::setFont(QFont("Liberation Sans", 8));
   // The program ends when the main window closes, not when the last shown window does: with
   // the main window hidden in the notification area, closing the About box must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
