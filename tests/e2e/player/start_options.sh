@@ -23,7 +23,7 @@ xs_start_player "$velora" -s
 wid=$(timeout 60 xdotool search --sync --name '^VELORA$' | xs_first) || fail "no VELORA window"
 iconic() { grep -q 'Initial state is Iconic' <<<"$(xprop -id "$wid" WM_HINTS)"; }
 xs_wait_for 30 iconic || fail "not started iconic"
-xs_wait_for 60 labels_settled || fail "the labels did not settle"
+xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
 # A tip would have come with the first showing, before the labels settled; 3 s more to be sure.
 if xs_window 'Tip of the day' 3 >/dev/null; then fail "a tip of the day with -s"; fi
 echo "PASS: the tip at a normal start, none with -s"

@@ -14,13 +14,13 @@ has_window() { xs_player_windows | xs_first >/dev/null; }
 xs_wait_for 60 has_window || fail "no window without drives"
 xs_window VELORA 1 >/dev/null || xs_keys Return
 wid=$(xs_main_window) || fail "no VELORA window without drives"
-xs_wait_for 60 labels_settled || fail "the labels did not settle"
-cp "$XS_WORK/settle-b.png" "$XS_WORK/no-drive.png"
+xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
+cp "$XS_WORK/labels-settled.png" "$XS_WORK/no-drive.png"
 kill "$XS_PLAYER_PID"
 wait "$XS_PLAYER_PID" 2>/dev/null || true
 
 start_stopped
-cp "$XS_WORK/settle-b.png" "$XS_WORK/stopped.png"
+cp "$XS_WORK/labels-settled.png" "$XS_WORK/stopped.png"
 xs_same_image "$XS_WORK/stopped.png" "$XS_WORK/no-drive.png" && fail "the disc shows as no drive"
 xs_press "$wid" tray
 xs_wait_for 30 xs_labels_like "$wid" "$XS_WORK/no-drive.png" || fail "the tray did not open"

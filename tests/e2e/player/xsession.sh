@@ -54,14 +54,5 @@ start_stopped() {
   xs_settings_tips_off
   xs_start_player "$velora" "$@"
   wid=$(xs_main_window) || fail "no VELORA window"
-  xs_wait_for 60 labels_settled || fail "the labels did not settle"
-}
-
-# The labels show the same over 1.5 s: the design texts and "no disc" last one or two status
-# ticks (50 ms each) before the emulated drive's disc is loaded.
-labels_settled() {
-  xs_labels "$wid" "$XS_WORK/settle-a.png"
-  sleep 1.5
-  xs_labels "$wid" "$XS_WORK/settle-b.png"
-  xs_same_image "$XS_WORK/settle-a.png" "$XS_WORK/settle-b.png"
+  xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
 }
