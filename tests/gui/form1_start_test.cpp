@@ -1,0 +1,156 @@
+// The main window's life: messages as boxes it owns, a start without a drive, the tip of the
+// day at each showing, and the stop when it closes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include "platform/desktop/message_boxes.h"
+#include "platform/message_box.h"
+#include "platform/message_loop.h"
+#include "player/Unit1.h"
+#include "player/player_commands.h"
+#include "settings/Unit7.h"
+#include "settings/settings.h"
+#include "skin/Trayicon.h"
+#include "skin/tip_dialog.h"
+#include "tests/gui/form1_fixture.h"
+
+namespace {
+
+struct SeenBox {
+  QString text;
+  QString caption;
+  int buttons = 0;
+  QWidget* owner = nullptr;
+};
+
+// Notes each message box and presses its OK button.
+ModalWatcher AnswerBoxes(std::vector<SeenBox>& Seen) {
+  return ModalWatcher([&Seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    Seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
+                    box->parentWidget()});
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+TEST(ShowMessagesInBoxes, ShowsTheExactTextInAModalBoxOfTheOwner) {
+  QWidget owner;
+  std::vector<SeenBox> seen;
+  ModalWatcher watcher = AnswerBoxes(seen);
+  ShowMessagesInBoxes(&owner);
+
+  ShowMessage("Open wave device fail!");
+  SetMessageHandler({});
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Open wave device fail!");
+  EXPECT_EQ(seen[0].caption, "Velora");
+  EXPECT_EQ(seen[0].buttons, 1);
+  EXPECT_EQ(seen[0].owner, &owner);
+}
+
+class Form1WithoutDrive : public Form1Test {
+ protected:
+  Form1WithoutDrive() { noDrive = true; }
+};
+
+TEST_F(Form1WithoutDrive, SaysSoInABoxAndShowsNoDisc) {
+  std::vector<SeenBox> seen;
+  ModalWatcher watcher = AnswerBoxes(seen);
+  StartPlayer();
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].text, "Velora can not start without a CDROM!");
+  EXPECT_EQ(seen[0].owner, Form1);
+  EXPECT_TRUE(Form1->TrayIcon1->Active());
+  Form1->Timer1Timer();
+  EXPECT_EQ(Label(2)->text(), "00/00");
+  EXPECT_EQ(Label(1)->text(), "00:00");
+  // The tray button finds no drive to open.
+  QTest::mouseClick(Button(7), Qt::LeftButton);
+  EXPECT_EQ(PlayState, psNoDisc);
+}
+
+// Handlers may show message boxes while the windows are made; until the last of them exists
+// the status timer neither shows nor polls.
+TEST_F(Form1Test, StatusTimerWaitsForTheLastWindow) {
+  Form1 = new TForm1;
+  Form1->Timer1Timer();
+  EXPECT_EQ(PlayState, psNoDisc);
+  EXPECT_EQ(Label(1)->text(), "74:00");
+  EXPECT_EQ(Label(2)->text(), "01/99");
+
+  Form7 = new TForm7;
+  Form1->Timer1Timer();
+  EXPECT_EQ(PlayState, psStopped);
+  EXPECT_EQ(Label(2)->text(), "00/00");  // shown before the tick's poll loaded the disc
+}
+
+class Form1Tips : public Form1Test {
+ protected:
+  Form1Tips() { tipsAtStart = true; }
+
+  // Leaves each tip dialog with its check box as keepShowing says, noting the window's
+  // visibility behind it.
+  ModalWatcher AnswerTips() {
+    return ModalWatcher([this](QWidget* modal) {
+      auto* tips = dynamic_cast<TTipDialog*>(modal);
+      if (!tips) return;
+      ++shown;
+      mainVisibleBehind = Form1->windowHandle()->isVisible();
+      tips->findChild<QCheckBox*>()->setChecked(keepShowing);
+      tips->accept();
+    });
+  }
+
+  void Restore() {
+    Form1->notificationArea_ = [] { return true; };
+    Form1->SpeedButton6Click();
+    Form1->TrayIcon1Click();
+  }
+
+  int shown = 0;
+  bool mainVisibleBehind = false;
+  bool keepShowing = true;
+};
+
+TEST_F(Form1Tips, ShownOverTheWindowAtEachShowingUntilClearedAndSaved) {
+  ModalWatcher watcher = AnswerTips();
+  StartPlayer();
+  ASSERT_TRUE(HandleMessagesUntil([&] { return shown == 1; }, "the first tip"));
+  EXPECT_TRUE(mainVisibleBehind);
+
+  keepShowing = false;
+  Restore();
+  ASSERT_TRUE(HandleMessagesUntil([&] { return shown == 2; }, "the tip after a restore"));
+  EXPECT_FALSE(ShowTips);
+  ShowTips = true;
+  LoadSettings();
+  EXPECT_FALSE(ShowTips) << "saved";
+
+  Restore();
+  HandleMessages(false);  // runs what the showing queued
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(Form1Tips, NeverWhenStartedMinimized) {
+  ModalWatcher watcher = AnswerTips();
+  StartPlayer();
+  ASSERT_TRUE(HandleMessagesUntil([&] { return shown == 1; }, "the first tip"));
+
+  Form1->StartedMinimized = true;
+  Restore();
+  HandleMessages(false);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(ShowTips);
+}
+
+}  // namespace

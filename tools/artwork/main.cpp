@@ -1,0 +1,122 @@
+// velora-artwork: draws the program's pictures, checks the committed ones, or shows how they
+// look together on the main window.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextStream>
+#include <cstdio>
+
+#include "catalog.h"
+#include "lettering.h"
+#include "preview.h"
+#include "star_picture.h"
+
+namespace {
+
+using artwork::Artwork;
+
+constexpr char kUsage[] =
+    "usage: velora-artwork DIR            write the pictures into DIR\n"
+    "       velora-artwork --check DIR    fail unless DIR holds exactly the pictures drawn now\n"
+    "       velora-artwork --preview FILE the main window's face, three times its size\n";
+
+void Report(const QString& line) {
+  QTextStream(stderr) << line << '\n';
+}
+
+// The pictures of Dir that the generator does not make: left over, or edited in by hand.
+QStringList StrangersIn(const QDir& dir) {
+  QStringList strangers = dir.entryList({QStringLiteral("*.png")}, QDir::Files);
+  for (const Artwork& artwork : artwork::Catalog())
+    strangers.removeAll(artwork.file);
+  return strangers;
+}
+
+// How many pixels differ, or -1 when the sizes differ.
+qint64 DifferingPixels(const QImage& drawn, const QImage& committed) {
+  if (drawn.size() != committed.size()) return -1;
+  const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+  const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+  qint64 differing = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) ++differing;
+    }
+  }
+  return differing;
+}
+
+QStringList Check(const QDir& dir) {
+  QStringList faults;
+  for (const Artwork& artwork : artwork::Catalog()) {
+    const QString path = dir.filePath(artwork.file);
+    const QImage committed(path);
+    if (committed.isNull()) {
+      faults << QStringLiteral("%1: missing or unreadable").arg(path);
+      continue;
+    }
+    if (artwork.file == artwork::kStarFile) {
+      for (const QString& fault : artwork::CheckStarPicture(committed)) {
+        faults << QStringLiteral("%1: %2").arg(path, fault);
+      }
+    }
+    const qint64 differing = DifferingPixels(artwork.render(), committed);
+    if (differing < 0) {
+      faults << QStringLiteral("%1: a different size from the one drawn now").arg(path);
+    } else if (differing > 0) {
+      faults << QStringLiteral("%1: %2 pixels differ from the ones drawn now")
+                    .arg(path)
+                    .arg(differing);
+    }
+  }
+  for (const QString& stranger : StrangersIn(dir)) {
+    faults << QStringLiteral("%1: not drawn by velora-artwork").arg(dir.filePath(stranger));
+  }
+  return faults;
+}
+
+QStringList Write(const QDir& dir) {
+  QStringList faults;
+  for (const Artwork& artwork : artwork::Catalog()) {
+    const QImage picture = artwork.render();
+    if (artwork.file == artwork::kStarFile) faults << artwork::CheckStarPicture(picture);
+    if (!picture.save(dir.filePath(artwork.file), "PNG")) {
+      faults << QStringLiteral("%1: cannot be written").arg(dir.filePath(artwork.file));
+    }
+  }
+  return faults;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Drawing needs no screen; the fonts come from the font files.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  const QStringList arguments = application.arguments().mid(1);
+  const bool check = arguments.size() == 2 && arguments[0] == QStringLiteral("--check");
+  const bool preview = arguments.size() == 2 && arguments[0] == QStringLiteral("--preview");
+  if (!(arguments.size() == 1 && !arguments[0].startsWith('-')) && !check && !preview) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (!artwork::LetteringFontAvailable()) {
+    Report(QStringLiteral("Liberation Sans is not installed (Debian: fonts-liberation2)"));
+    return 1;
+  }
+  const QString target = arguments.last();
+  QStringList faults;
+  if (preview) {
+    if (!artwork::Preview().save(target, "PNG")) faults << target + ": cannot be written";
+  } else if (!QDir(target).exists()) {
+    faults << target + ": no such folder";
+  } else {
+    faults = check ? Check(QDir(target)) : Write(QDir(target));
+  }
+  for (const QString& fault : faults)
+    Report(fault);
+  if (check && !faults.isEmpty()) {
+    Report(QStringLiteral("Regenerate with: velora-artwork %1").arg(target));
+  }
+  return faults.isEmpty() ? 0 : 1;
+}

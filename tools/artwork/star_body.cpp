@@ -1,0 +1,116 @@
+#include "star_body.h"
+
+#include <QConicalGradient>
+#include <QLinearGradient>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+#include <algorithm>
+
+#include "palette.h"
+#include "star_geometry.h"
+
+namespace artwork {
+
+namespace {
+
+QPainterPath Inset(const QPainterPath& outline, double width) {
+  QPainterPathStroker band;
+  band.setWidth(2 * width);
+  band.setJoinStyle(Qt::RoundJoin);
+  return outline.subtracted(band.createStroke(outline));
+}
+
+QColor WithAlpha(QColor colour, int alpha) {
+  colour.setAlpha(alpha);
+  return colour;
+}
+
+}  // namespace
+
+void DrawStarBody(QPainter& painter, double outlineWidth) {
+  const QPainterPath outline = StarOutline();
+  QLinearGradient rim(QPointF(20, 20), QPointF(190, 190));
+  rim.setColorAt(0, kRimLight);
+  rim.setColorAt(1, kRimDark);
+  painter.fillPath(outline, rim);
+
+  QRadialGradient dome(QPointF(82, 72), 150);
+  dome.setColorAt(0, kFaceHigh);
+  dome.setColorAt(0.45, kFaceMid);
+  dome.setColorAt(1, kFaceLow);
+  painter.fillPath(Inset(outline, 4.5), dome);
+
+  // A groove inside the rim that catches the light on its lower edge.
+  const QPainterPath groove = Inset(outline, 11);
+  painter.strokePath(groove.translated(0.6, 0.6), QPen(WithAlpha(Qt::white, 120), 1));
+  painter.strokePath(groove, QPen(WithAlpha(kAccent, 150), 1));
+
+  painter.strokePath(outline, QPen(kOutline, outlineWidth));
+}
+
+void DrawDisplayGlass(QPainter& painter) {
+  const QRectF glass = DisplayRect();
+  QLinearGradient lip(glass.topLeft(), glass.bottomLeft());
+  lip.setColorAt(0, QColor(0x6a, 0x76, 0x84));
+  lip.setColorAt(1, QColor(0xf4, 0xf7, 0xfa));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(lip);
+  painter.drawRoundedRect(glass.adjusted(-2, -2, 2, 2), kDisplayRadius + 2, kDisplayRadius + 2);
+
+  QLinearGradient depth(glass.topLeft(), glass.bottomLeft());
+  depth.setColorAt(0, kDisplayTop);
+  depth.setColorAt(1, kDisplayBottom);
+  painter.setBrush(depth);
+  painter.drawRoundedRect(glass, kDisplayRadius, kDisplayRadius);
+
+  // A faint reflection across the upper part of the glass.
+  QPainterPath glassPath;
+  glassPath.addRoundedRect(glass, kDisplayRadius, kDisplayRadius);
+  QPainterPath sheen;
+  sheen.addEllipse(QRectF(glass.left() - 30, glass.top() - 46, glass.width() + 60, 62));
+  QLinearGradient shine(glass.topLeft(), glass.topLeft() + QPointF(0, 16));
+  shine.setColorAt(0, WithAlpha(Qt::white, 34));
+  shine.setColorAt(1, WithAlpha(Qt::white, 6));
+  painter.fillPath(glassPath.intersected(sheen), shine);
+}
+
+void DrawEmblem(QPainter& painter, const QRectF& box) {
+  painter.save();
+  painter.translate(box.topLeft());
+  const double scale = box.width() / kStarSize;
+  painter.scale(scale, box.height() / kStarSize);
+  // At icon sizes the outer line must still be a pixel wide.
+  DrawStarBody(painter, std::max(1.6, 1.0 / scale));
+
+  // A dark disc set into the face, catching a rainbow of light like a CD.
+  const QPointF centre(kStarSize / 2.0, kStarSize / 2.0);
+  QLinearGradient lip(centre - QPointF(0, 46), centre + QPointF(0, 46));
+  lip.setColorAt(0, QColor(0x6a, 0x76, 0x84));
+  lip.setColorAt(1, QColor(0xf4, 0xf7, 0xfa));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(lip);
+  painter.drawEllipse(centre, 46, 46);
+  QLinearGradient depth(centre - QPointF(0, 43), centre + QPointF(0, 43));
+  depth.setColorAt(0, kDisplayTop);
+  depth.setColorAt(1, kDisplayBottom);
+  painter.setBrush(depth);
+  painter.drawEllipse(centre, 43, 43);
+  QConicalGradient shimmer(centre, 60);
+  shimmer.setColorAt(0, WithAlpha(kAccent, 0));
+  shimmer.setColorAt(0.12, WithAlpha(kAccent, 170));
+  shimmer.setColorAt(0.25, WithAlpha(kDisplayInk, 0));
+  shimmer.setColorAt(0.5, WithAlpha(kDisplayInk, 0));
+  shimmer.setColorAt(0.62, WithAlpha(kDisplayInk, 110));
+  shimmer.setColorAt(0.75, WithAlpha(kDisplayInk, 0));
+  shimmer.setColorAt(1, WithAlpha(kAccent, 0));
+  painter.setBrush(shimmer);
+  painter.drawEllipse(centre, 38, 38);
+  painter.setBrush(depth);
+  painter.drawEllipse(centre, 17, 17);
+  painter.setBrush(kFaceMid);
+  painter.setPen(QPen(kOutline, std::max(2.0, 0.6 / scale)));
+  painter.drawEllipse(centre, 8, 8);
+  painter.restore();
+}
+
+}  // namespace artwork
