@@ -12,16 +12,16 @@ xs_press "$wid" play
 xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((step + 16 * block)) || fail "Play played too little"
 
 xs_press "$wid" reverse
-xs_wait_for 60 xs_at_least "$XS_CAPTURE" $(($(xs_size "$XS_CAPTURE") + 8 * block)) ||
-  fail "playing stopped"
+xs_wait_for 60 diverged_from 0 || fail "Reverse changed nothing"
 before=$(played_from 0)
+xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((before + 4 * block)) || fail "playing stopped"
 [ "$before" -gt "$step" ] || fail "only $before bytes before going back"
 played_rest_is "$before" $((before - step)) || fail "after $before bytes not 10 s back"
 
 xs_press "$wid" fast
-xs_wait_for 60 xs_at_least "$XS_CAPTURE" $(($(xs_size "$XS_CAPTURE") + 8 * block)) ||
-  fail "playing stopped"
 # The capture from $before holds the image from $before - step: its first run, then a jump.
+xs_wait_for 60 diverged_from $((before - step)) "$before" || fail "Fast changed nothing"
 again=$(played_from $((before - step)) "$before")
+xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((before + again + 4 * block)) || fail "playing stopped"
 played_rest_is $((before + again)) $((before + again)) || fail "Fast did not go 10 s on"
 echo "PASS: back 10 s after $before bytes, on 10 s after $again more"

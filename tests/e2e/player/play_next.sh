@@ -16,8 +16,9 @@ played=$(xs_size "$XS_CAPTURE")
 xs_wait_for 30 xs_labels_unlike "$wid" "$XS_WORK/stopped.png" || fail "the labels stayed"
 
 xs_press "$wid" next
-xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((played + 8 * block)) || fail "playing stopped"
+xs_wait_for 60 diverged_from 0 || fail "track 1 played on"
 first=$(played_from 0)
+xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((first + 4 * block)) || fail "playing stopped"
 track2=$(track_offset 2)
 [ "$first" -gt 0 ] && [ "$first" -lt "$track2" ] || fail "track 1 played $first bytes"
 played_rest_is "$first" "$track2" || fail "after $first bytes of track 1 no track 2"

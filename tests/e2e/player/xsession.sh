@@ -48,6 +48,15 @@ played_rest_is() {
   cmp -s <(tail -c +$(($1 + 1)) "$XS_CAPTURE" | head -c $((size - $1))) <(tail -c +$(($2 + 1)) "$bin" | head -c $((size - $1)))
 }
 
+# diverged_from OFFSET [START]: the capture from START holds more than the image's audio from
+# OFFSET on (for waits: a jump has reached the device, past the blocks it still held).
+# The size is read first: a run that reaches past it is no divergence, and the block at it may
+# still be in writing.
+diverged_from() {
+  local size=$(($(xs_size "$XS_CAPTURE") - ${2:-0}))
+  [ "$(played_from "$@")" -lt $((size - block)) ]
+}
+
 # start_stopped [ARGS...]: the player started with the tip of the day off, once its labels
 # have settled (the disc is loaded); the main window's id in $wid.
 start_stopped() {
