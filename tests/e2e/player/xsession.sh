@@ -1,0 +1,67 @@
+# Sourced by the player's end-to-end tests: the X session of tools/xvfb-session, the test's
+# arguments, and checks of what the virtual sound device played against the disc image.
+#   source "$(dirname "$0")/xsession.sh" "$@"      # arguments: VELORA IMAGE.cue
+set -euo pipefail
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: no Xvfb"
+  exit 77
+fi
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tools/xvfb-session"
+velora=$1 cue=$2
+export VELORA_DISC_IMAGES=$cue
+bin=$(dirname "$cue")/$(sed -n 's/^FILE "\(.*\)" BINARY.*/\1/p' "$cue")
+block=37632
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${XS_WORK:-}" ] && [ -f "$XS_WORK/player.out" ] && sed 's/^/player: /' "$XS_WORK/player.out"
+  exit 1
+}
+
+# track_offset N: where track N starts in the image, in bytes (INDEX 01 of the CUE sheet).
+track_offset() {
+  awk -v want="$1" '$1 == "TRACK" {track = $2 + 0}
+    $1 == "INDEX" && $2 == "01" && track == want {split($3, t, ":");
+      print ((t[1] * 60 + t[2]) * 75 + t[3]) * 2352; exit}' "$cue"
+}
+
+# played_from OFFSET [START]: how much of the capture from its byte START (0 unless given),
+# in whole blocks, is the image's audio from OFFSET on (the device plays whole blocks).
+played_from() {
+  local start=${2:-0} size differ
+  size=$(($(xs_size "$XS_CAPTURE") - start))
+  differ=$(cmp <(tail -c +$((start + 1)) "$XS_CAPTURE" | head -c "$size") <(tail -c +$(($1 + 1)) "$bin" | head -c "$size") \
+    2>/dev/null | sed -n 's/.*byte \([0-9]*\).*/\1/p') || true
+  if [ -z "$differ" ]; then
+    echo "$size"
+  else
+    echo $(((differ - 1) / block * block))
+  fi
+}
+
+# played_rest_is FROM OFFSET: the capture after its first FROM bytes is the image's audio from
+# OFFSET on, and there is some.
+played_rest_is() {
+  local size
+  size=$(xs_size "$XS_CAPTURE")
+  [ "$size" -gt "$1" ] || return 1
+  cmp -s <(tail -c +$(($1 + 1)) "$XS_CAPTURE" | head -c $((size - $1))) <(tail -c +$(($2 + 1)) "$bin" | head -c $((size - $1)))
+}
+
+# diverged_from OFFSET [START]: the capture from START holds more than the image's audio from
+# OFFSET on (for waits: a jump has reached the device, past the blocks it still held).
+# The size is read first: a run that reaches past it is no divergence, and the block at it may
+# still be in writing.
+diverged_from() {
+  local size=$(($(xs_size "$XS_CAPTURE") - ${2:-0}))
+  [ "$(played_from "$@")" -lt $((size - block)) ]
+}
+
+# start_stopped [ARGS...]: the player started with the tip of the day off, once its labels
+# have settled (the disc is loaded); the main window's id in $wid.
+start_stopped() {
+  xs_settings_tips_off
+  xs_start_player "$velora" "$@"
+  wid=$(xs_main_window) || fail "no VELORA window"
+  xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
+}
