@@ -195,7 +195,13 @@ void TForm1::FormCreate() {
   OpenWaveOutput();
   TrayIcon1->SetActive(true);
   StartedMinimized = StartMinimizedSwitch(QCoreApplication::arguments());
-  if (StartedMinimized) showMinimized();
+  // Shown by the program once all windows exist, mapped iconic. A window that changes its
+  // size while iconic is restored by the X11 platform, so the shape (which sets the size) is
+  // applied now; the first showing then finds it done.
+  if (StartedMinimized) {
+    BitmapRgn1->ApplyRegion();
+    setWindowState(windowState() | Qt::WindowMinimized);
+  }
   VisRunning = false;
   stream_ = std::make_unique<VOBU>();
 }

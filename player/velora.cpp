@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   Form5 = new TForm5;
   Form6 = new TForm6(Form1);
   Form7 = new TForm7(Form1);
-  if (!Form1->StartedMinimized) Form1->show();
+  Form1->show();
   const int status = QApplication::exec();
 
   // The main window's close has halted the streaming thread and closed the wave output; the

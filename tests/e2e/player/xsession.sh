@@ -12,8 +12,10 @@ export VELORA_DISC_IMAGES=$cue
 bin=$(dirname "$cue")/$(sed -n 's/^FILE "\(.*\)" BINARY.*/\1/p' "$cue")
 block=37632
 
+# With XS_DEBUG_DIR set, a failing test leaves its screenshots and crops there.
 fail() {
   echo "FAIL: $*"
+  [ -n "${XS_DEBUG_DIR:-}" ] && cp "$XS_WORK"/*.png "$XS_DEBUG_DIR"/ 2>/dev/null
   [ -n "${XS_WORK:-}" ] && [ -f "$XS_WORK/player.out" ] && sed 's/^/player: /' "$XS_WORK/player.out"
   exit 1
 }
