@@ -239,6 +239,8 @@ void TForm1::FormClose() {
   closed_ = true;
   RunPlayerCommand(pcStop);
   ACMWaveOut1.Close();
+  // The blocks the device handed back on closing are freed by their done messages.
+  HandleMessages(false);
   TrayIcon1->SetActive(false);
 }
 

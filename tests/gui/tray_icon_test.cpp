@@ -49,7 +49,7 @@ TEST_F(TrayFixture, ActiveAddsTheIconOnceAndRemovesItOnce) {
   tray.SetActive(true);
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0].message, NIM_ADD);
-  const NOTIFYICONDATA& data = calls_[0].data;
+  const NOTIFYICONDATA data = calls_[0].data;  // a copy: the list grows below
   EXPECT_EQ(data.uFlags, NIF_MESSAGE | NIF_ICON | NIF_TIP);
   EXPECT_EQ(data.uFlags, 7u);
   EXPECT_EQ(data.uCallbackMessage, 1025u);

@@ -3,7 +3,9 @@
 # device plays the image's bytes on from there.
 #   fast_reverse.sh VELORA IMAGE.cue
 source "$(dirname "$0")/xsession.sh" "$@"
-export VELORA_AUDIO_SPEED=8
+# Track 1 lasts 34 s: at 3 times real time a loaded machine still checks each step well
+# before the track ends.
+export VELORA_AUDIO_SPEED=3
 step=$((10 * 75 * 2352))
 xs_start
 start_stopped
