@@ -2,6 +2,7 @@
 
 #include "brand.h"
 #include "glyphs.h"
+#include "side_panels.h"
 #include "star_picture.h"
 
 namespace artwork {
@@ -21,6 +22,16 @@ const std::vector<Artwork>& Catalog() {
       {"button_mode.png", ModeGlyph},
       {"button_track.png", TrackGlyph},
       {"button_velora.png", VeloraCaption},
+      {"panel.png", RenderEffectsPanel},
+      {"editor.png", RenderEditorPanel},
+      {"button_close.png", CloseGlyph},
+      {"button_minus.png", MinusGlyph},
+      {"button_plus.png", PlusGlyph},
+      {"button_gain_up.png", GainUpGlyph},
+      {"button_gain_down.png", GainDownGlyph},
+      {"button_reset.png", ResetGlyph},
+      {"button_mixer.png", MixerGlyph},
+      {"button_file.png", FileGlyph},
       {"mark_normal.png", NormalMark},
       {"mark_repeat.png", RepeatMark},
       {"mark_random.png", RandomMark},

@@ -191,6 +191,58 @@ QImage VeloraCaption() {
   return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+QImage CloseGlyph() {
+  QPainterPath cross;
+  cross.moveTo(4.6, 4.6);
+  cross.lineTo(11.4, 11.4);
+  cross.moveTo(11.4, 4.6);
+  cross.lineTo(4.6, 11.4);
+  return Glyph(Stroke(cross, 1.7));
+}
+
+QImage MinusGlyph() {
+  return Glyph(Box(4, 7.2, 8, 1.6), Ink::Display);
+}
+
+QImage PlusGlyph() {
+  return Glyph(Box(4, 7.2, 8, 1.6).united(Box(7.2, 4, 1.6, 8)), Ink::Display);
+}
+
+QImage GainUpGlyph() {
+  return Glyph(Polygon({{4.4, 10}, {11.6, 10}, {8, 5.6}}), Ink::Display);
+}
+
+QImage GainDownGlyph() {
+  return Glyph(Polygon({{4.4, 6}, {11.6, 6}, {8, 10.4}}), Ink::Display);
+}
+
+QImage ResetGlyph() {
+  // The bands' knobs back on one line.
+  QPainterPath shape = Box(2.5, 7.4, 11, 1.2);
+  for (double x : {4.5, 8.0, 11.5})
+    shape.addEllipse(QPointF(x, 8), 1.7, 1.7);
+  return Glyph(shape.simplified(), Ink::Display);
+}
+
+QImage MixerGlyph() {
+  QPainterPath shape;
+  const double knobs[] = {8.6, 4.6, 9.6};
+  for (int i = 0; i < 3; ++i) {
+    const double x = 4.5 + i * 3.5;
+    shape.addRect(x - 0.3, 2.5, 0.6, 9);
+    shape.addRect(x - 1.5, knobs[i] - 1, 3, 2);
+  }
+  return Render(QSize(16, 14), shape.simplified(), Ink::Display);
+}
+
+QImage FileGlyph() {
+  // A folder.
+  QPainterPath shape =
+      Polygon({{2.5, 4.2}, {6.4, 4.2}, {7.6, 5.6}, {13.5, 5.6}, {13.5, 12.2}, {2.5, 12.2}});
+  return Glyph(shape.subtracted(Box(3.7, 7.2, 8.6, 3.8)).united(Box(3.7, 7.2, 8.6, 0.9)),
+               Ink::Display);
+}
+
 QImage NormalMark() {
   return Mark(Box(1.8, 5.3, 5, 1.4).united(Polygon({{6.2, 2.6}, {9.8, 6}, {6.2, 9.4}})));
 }

@@ -21,6 +21,17 @@ QImage ModeGlyph();
 QImage TrackGlyph();
 QImage VeloraCaption();
 
+// The side panels' buttons: Close on the metal; the others, 16 x 16 on the glass (the mixer's
+// 16 x 14).
+QImage CloseGlyph();
+QImage MinusGlyph();
+QImage PlusGlyph();
+QImage GainUpGlyph();
+QImage GainDownGlyph();
+QImage ResetGlyph();
+QImage MixerGlyph();
+QImage FileGlyph();
+
 // 12 x 12 marks of the menu items.
 QImage NormalMark();
 QImage RepeatMark();

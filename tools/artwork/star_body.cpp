@@ -27,14 +27,14 @@ QColor WithAlpha(QColor colour, int alpha) {
 
 }  // namespace
 
-void DrawStarBody(QPainter& painter, double outlineWidth) {
-  const QPainterPath outline = StarOutline();
-  QLinearGradient rim(QPointF(20, 20), QPointF(190, 190));
+void DrawMetalBody(QPainter& painter, const QPainterPath& outline, double outlineWidth,
+                   const QLineF& light, const QPointF& domeCentre, double domeRadius) {
+  QLinearGradient rim(light.p1(), light.p2());
   rim.setColorAt(0, kRimLight);
   rim.setColorAt(1, kRimDark);
   painter.fillPath(outline, rim);
 
-  QRadialGradient dome(QPointF(82, 72), 150);
+  QRadialGradient dome(domeCentre, domeRadius);
   dome.setColorAt(0, kFaceHigh);
   dome.setColorAt(0.45, kFaceMid);
   dome.setColorAt(1, kFaceLow);
@@ -48,30 +48,67 @@ void DrawStarBody(QPainter& painter, double outlineWidth) {
   painter.strokePath(outline, QPen(kOutline, outlineWidth));
 }
 
-void DrawDisplayGlass(QPainter& painter) {
-  const QRectF glass = DisplayRect();
+void DrawStarBody(QPainter& painter, double outlineWidth) {
+  DrawMetalBody(painter, StarOutline(), outlineWidth, QLineF(20, 20, 190, 190), QPointF(82, 72),
+                150);
+}
+
+void DrawGlass(QPainter& painter, const QRectF& glass, double radius) {
   QLinearGradient lip(glass.topLeft(), glass.bottomLeft());
   lip.setColorAt(0, QColor(0x6a, 0x76, 0x84));
   lip.setColorAt(1, QColor(0xf4, 0xf7, 0xfa));
   painter.setPen(Qt::NoPen);
   painter.setBrush(lip);
-  painter.drawRoundedRect(glass.adjusted(-2, -2, 2, 2), kDisplayRadius + 2, kDisplayRadius + 2);
+  painter.drawRoundedRect(glass.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
 
   QLinearGradient depth(glass.topLeft(), glass.bottomLeft());
   depth.setColorAt(0, kDisplayTop);
   depth.setColorAt(1, kDisplayBottom);
   painter.setBrush(depth);
-  painter.drawRoundedRect(glass, kDisplayRadius, kDisplayRadius);
+  painter.drawRoundedRect(glass, radius, radius);
 
   // A faint reflection across the upper part of the glass.
   QPainterPath glassPath;
-  glassPath.addRoundedRect(glass, kDisplayRadius, kDisplayRadius);
+  glassPath.addRoundedRect(glass, radius, radius);
   QPainterPath sheen;
   sheen.addEllipse(QRectF(glass.left() - 30, glass.top() - 46, glass.width() + 60, 62));
   QLinearGradient shine(glass.topLeft(), glass.topLeft() + QPointF(0, 16));
   shine.setColorAt(0, WithAlpha(Qt::white, 34));
   shine.setColorAt(1, WithAlpha(Qt::white, 6));
   painter.fillPath(glassPath.intersected(sheen), shine);
+}
+
+void DrawDisplayGlass(QPainter& painter) {
+  DrawGlass(painter, DisplayRect(), kDisplayRadius);
+}
+
+// A shallow round recess under each button on the metal.
+void DrawMetalSocket(QPainter& painter, const QRectF& place) {
+  const QPointF centre = place.center();
+  QLinearGradient lip(centre - QPointF(8, 8), centre + QPointF(8, 8));
+  lip.setColorAt(0, QColor(0x7d, 0x89, 0x97));
+  lip.setColorAt(1, QColor(0xf6, 0xf8, 0xfa));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(lip);
+  painter.drawEllipse(centre, 11, 11);
+  QLinearGradient floor(centre - QPointF(0, 10), centre + QPointF(0, 10));
+  floor.setColorAt(0, QColor(0xbd, 0xc6, 0xd0));
+  floor.setColorAt(1, QColor(0xdb, 0xe1, 0xe8));
+  painter.setBrush(floor);
+  painter.drawEllipse(centre, 9.6, 9.6);
+}
+
+// A slightly raised key under each button on the display.
+void DrawDisplaySocket(QPainter& painter, const QRectF& place) {
+  const QRectF key = place.adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(QColor(0x0c, 0x12, 0x19), 1));
+  QLinearGradient face(key.topLeft(), key.bottomLeft());
+  face.setColorAt(0, QColor(0x33, 0x42, 0x53));
+  face.setColorAt(1, QColor(0x24, 0x30, 0x3e));
+  painter.setBrush(face);
+  painter.drawRoundedRect(key, 4, 4);
+  painter.setPen(QPen(QColor(0x4b, 0x5d, 0x72), 1));
+  painter.drawLine(key.topLeft() + QPointF(3.5, 1), key.topRight() + QPointF(-3.5, 1));
 }
 
 void DrawEmblem(QPainter& painter, const QRectF& box) {
