@@ -11,12 +11,14 @@
 
 #include "audio/audio_block.h"
 #include "audio/equalizer.h"
+#include "audio/equalizer_kernels.h"
 #include "audio/key_shift.h"
 #include "audio/vocal_echo.h"
 
 namespace {
 
 constexpr double kBlockSeconds = kAudioBlockBytes / (44100.0 * kBytesPerSampleFrame);
+constexpr int32_t kSampleFrames = kAudioBlockBytes / kBytesPerSampleFrame;
 
 std::vector<int16_t> MusicLikeBlock() {
   std::mt19937 random(1);
@@ -37,10 +39,10 @@ void ReportRealtime(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate);
 }
 
-// Runs Effect on a fresh copy of a block per iteration; the copy is not timed.
+// Runs Effect on a fresh copy of Source per iteration; the copy is not timed.
 template <typename Effect>
-void RunOnBlocks(benchmark::State& state, Effect effect) {
-  const std::vector<int16_t> source = MusicLikeBlock();
+void RunOnBlocks(benchmark::State& state, Effect effect,
+                 const std::vector<int16_t>& source = MusicLikeBlock()) {
   std::vector<int16_t> block = source;
   for (auto _ : state) {
     state.PauseTiming();
@@ -62,6 +64,39 @@ void EqualizeBlock(benchmark::State& state) {
   RunOnBlocks(state, [&](int16_t* block) { Equalize(block, kAudioBlockBytes, gains); });
 }
 BENCHMARK(EqualizeBlock);
+
+// Each build of the equalizer's frame loop on its own; Equalize takes the AVX2 one where it can.
+void EqualizeBlockBaseline(benchmark::State& state) {
+  const TEqGains gains = EveryBandInUse();
+  RunOnBlocks(state, [&](int16_t* block) { EqualizeBaseline(block, kSampleFrames, gains); });
+}
+BENCHMARK(EqualizeBlockBaseline);
+
+void EqualizeBlockAvx2(benchmark::State& state) {
+  if (!HasAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const TEqGains gains = EveryBandInUse();
+  RunOnBlocks(state, [&](int16_t* block) { EqualizeAvx2(block, kSampleFrames, gains); });
+}
+BENCHMARK(EqualizeBlockAvx2);
+
+// Silence after music: the band outputs decay into subnormal numbers and can stay there, the
+// slowest case for the processor's floating point.
+void EqualizeSilentBlock(benchmark::State& state) {
+  const TEqGains gains = EveryBandInUse();
+  std::vector<int16_t> block = MusicLikeBlock();
+  Equalize(block.data(), kAudioBlockBytes, gains);
+  const std::vector<int16_t> silence(block.size(), 0);
+  for (int n = 0; n < 300; ++n) {  // about a minute
+    block = silence;
+    Equalize(block.data(), kAudioBlockBytes, gains);
+  }
+  RunOnBlocks(
+      state, [&](int16_t* b) { Equalize(b, kAudioBlockBytes, gains); }, silence);
+}
+BENCHMARK(EqualizeSilentBlock);
 
 void KeyShiftBlock(benchmark::State& state) {
   RunOnBlocks(state, [](int16_t* block) {
