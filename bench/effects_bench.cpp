@@ -65,38 +65,33 @@ void EqualizeBlock(benchmark::State& state) {
 }
 BENCHMARK(EqualizeBlock);
 
-// Each build of the equalizer's frame loop on its own; Equalize takes the AVX2 one where it can.
-void EqualizeBlockBaseline(benchmark::State& state) {
-  const TEqGains gains = EveryBandInUse();
-  RunOnBlocks(state, [&](int16_t* block) { EqualizeBaseline(block, kSampleFrames, gains); });
-}
-BENCHMARK(EqualizeBlockBaseline);
-
-void EqualizeBlockAvx2(benchmark::State& state) {
-  if (!HasAvx2()) {
+// Each build of the equalizer's frame loop on its own (Equalize takes the AVX2 one where it
+// can), on music, or on silence after a minute of silence that followed music: by then the
+// band outputs have decayed into subnormal numbers, where they can stay, and some processors
+// are slow with those.
+void EqualizeKernel(benchmark::State& state, void (*kernel)(int16_t*, int32_t, const TEqGains&),
+                    bool silence) {
+  if (kernel == EqualizeAvx2 && !HasAvx2()) {
     state.SkipWithError("no AVX2 on this processor");
     return;
   }
   const TEqGains gains = EveryBandInUse();
-  RunOnBlocks(state, [&](int16_t* block) { EqualizeAvx2(block, kSampleFrames, gains); });
-}
-BENCHMARK(EqualizeBlockAvx2);
-
-// Silence after music: the band outputs decay into subnormal numbers and can stay there, the
-// slowest case for the processor's floating point.
-void EqualizeSilentBlock(benchmark::State& state) {
-  const TEqGains gains = EveryBandInUse();
-  std::vector<int16_t> block = MusicLikeBlock();
-  Equalize(block.data(), kAudioBlockBytes, gains);
-  const std::vector<int16_t> silence(block.size(), 0);
-  for (int n = 0; n < 300; ++n) {  // about a minute
-    block = silence;
-    Equalize(block.data(), kAudioBlockBytes, gains);
+  std::vector<int16_t> source = MusicLikeBlock();
+  if (silence) {
+    kernel(source.data(), kSampleFrames, gains);
+    std::fill(source.begin(), source.end(), int16_t{0});
+    for (int n = 0; n < 300; ++n) {
+      std::vector<int16_t> block = source;
+      kernel(block.data(), kSampleFrames, gains);
+    }
   }
   RunOnBlocks(
-      state, [&](int16_t* b) { Equalize(b, kAudioBlockBytes, gains); }, silence);
+      state, [&](int16_t* block) { kernel(block, kSampleFrames, gains); }, source);
 }
-BENCHMARK(EqualizeSilentBlock);
+BENCHMARK_CAPTURE(EqualizeKernel, Baseline, EqualizeBaseline, false);
+BENCHMARK_CAPTURE(EqualizeKernel, Avx2, EqualizeAvx2, false);
+BENCHMARK_CAPTURE(EqualizeKernel, BaselineSilence, EqualizeBaseline, true);
+BENCHMARK_CAPTURE(EqualizeKernel, Avx2Silence, EqualizeAvx2, true);
 
 void KeyShiftBlock(benchmark::State& state) {
   RunOnBlocks(state, [](int16_t* block) {
