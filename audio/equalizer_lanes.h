@@ -14,8 +14,10 @@ inline constexpr int kEqSlots = 3;
 inline constexpr int kEqLanes = 2 * kEqBands;
 
 // The filter history: the slot of the sample being processed, the input per slot and channel
-// (every band sees the same input) and the band outputs per slot and lane. Inputs and band
-// outputs are 16-bit values, kept as doubles, which hold them exactly.
+// (every band sees the same input) and the band outputs per slot and lane. Inputs are 16-bit
+// samples, held exactly as doubles. Band outputs are kept unrounded: rounding them to whole
+// numbers starves the narrow low bands of a moderate signal and leaves them ringing in
+// silence.
 struct TEqHistory {
   int32_t Index;
   double Input[kEqSlots][2];
@@ -36,11 +38,9 @@ class TEqLanes {
   [[gnu::always_inline]] explicit TEqLanes(const TEqGains& Gains) {
     for (int lane = 0; lane < kEqLanes; ++lane) {
       const int v = lane / Width, l = lane % Width, band = lane / 2;
-      // Doubled: 2 * (((a * d) + g * y1) - b * y2) equals ((2a * d) + 2g * y1) - 2b * y2
-      // exactly, since doubling is exact in binary floating point.
-      alpha_[v][l] = 2.0 * EqAlpha[band];
-      gamma_[v][l] = 2.0 * EqGamma[band];
-      beta_[v][l] = 2.0 * EqBeta[band];
+      alpha_[v][l] = EqAlpha[band];
+      gamma_[v][l] = EqGamma[band];
+      beta_[v][l] = EqBeta[band];
       gain_[v][l] = Gains[band];
     }
   }
@@ -81,16 +81,9 @@ class TEqLanes {
     V = (V + kShift) - kShift;
   }
 
-  // Keeps the low 16 bits of whole numbers below 2^50 in magnitude, as two's complement.
-  // Adding 1.5 * 2^68 to V + 1/2 rounds it to a multiple of 65536 (an addition of that size
-  // keeps no smaller bits); V + 1/2 is never halfway between two of them, and V minus that
-  // multiple lies in -32768..32767.
-  [[gnu::always_inline]] static void Wrap16(TVector& V) {
-    constexpr double kShift = 442721857769029238784.0;
-    V -= ((V + 0.5) + kShift) - kShift;
-  }
-
-  // Stores every band's new output.
+  // Stores every band's new output. The doubling comes last, as written, so that the history
+  // holds exactly that value even once it has decayed to subnormals, where doubling the
+  // coefficients instead would round differently.
   [[gnu::always_inline]] void Filter(const TVector& D, const double* Yj, const double* Yk,
                                      double* Yi) const {
 #pragma GCC unroll 10
@@ -99,14 +92,15 @@ class TEqLanes {
       Load(yj, Yj + v * Width);
       Load(yk, Yk + v * Width);
       TVector y = ((alpha_[v] * D) + gamma_[v] * yj) - beta_[v] * yk;
-      RoundHalfEven(y);
-      Wrap16(y);
+      y *= 2.0;
       std::memcpy(Yi + v * Width, &y, sizeof y);
     }
   }
 
-  // Each gain product is rounded before it is added; the terms are whole numbers far below
-  // 2^53, so the sums are exact in any order. Even lanes hold the left channel.
+  // Each gain product is rounded before it is added. A band's output stays below 1.4 times
+  // full scale (the sum of the magnitudes of its impulse response is at most 1.36), so the
+  // terms are whole numbers far below 2^51 and the sums are exact in any order: the same as
+  // summing them as 64-bit integers. Even lanes hold the left channel.
   [[gnu::always_inline]] void Sum(const double* Y, int16_t* Sample) const {
     TVector sum{};
 #pragma GCC unroll 10

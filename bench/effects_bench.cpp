@@ -11,12 +11,14 @@
 
 #include "audio/audio_block.h"
 #include "audio/equalizer.h"
+#include "audio/equalizer_kernels.h"
 #include "audio/key_shift.h"
 #include "audio/vocal_echo.h"
 
 namespace {
 
 constexpr double kBlockSeconds = kAudioBlockBytes / (44100.0 * kBytesPerSampleFrame);
+constexpr int32_t kSampleFrames = kAudioBlockBytes / kBytesPerSampleFrame;
 
 std::vector<int16_t> MusicLikeBlock() {
   std::mt19937 random(1);
@@ -37,10 +39,10 @@ void ReportRealtime(benchmark::State& state) {
       static_cast<double>(state.iterations()) * kBlockSeconds, benchmark::Counter::kIsRate);
 }
 
-// Runs Effect on a fresh copy of a block per iteration; the copy is not timed.
+// Runs Effect on a fresh copy of Source per iteration; the copy is not timed.
 template <typename Effect>
-void RunOnBlocks(benchmark::State& state, Effect effect) {
-  const std::vector<int16_t> source = MusicLikeBlock();
+void RunOnBlocks(benchmark::State& state, Effect effect,
+                 const std::vector<int16_t>& source = MusicLikeBlock()) {
   std::vector<int16_t> block = source;
   for (auto _ : state) {
     state.PauseTiming();
@@ -62,6 +64,34 @@ void EqualizeBlock(benchmark::State& state) {
   RunOnBlocks(state, [&](int16_t* block) { Equalize(block, kAudioBlockBytes, gains); });
 }
 BENCHMARK(EqualizeBlock);
+
+// Each build of the equalizer's frame loop on its own (Equalize takes the AVX2 one where it
+// can), on music, or on silence after a minute of silence that followed music: by then the
+// band outputs have decayed into subnormal numbers, where they can stay, and some processors
+// are slow with those.
+void EqualizeKernel(benchmark::State& state, void (*kernel)(int16_t*, int32_t, const TEqGains&),
+                    bool silence) {
+  if (kernel == EqualizeAvx2 && !HasAvx2()) {
+    state.SkipWithError("no AVX2 on this processor");
+    return;
+  }
+  const TEqGains gains = EveryBandInUse();
+  std::vector<int16_t> source = MusicLikeBlock();
+  if (silence) {
+    kernel(source.data(), kSampleFrames, gains);
+    std::fill(source.begin(), source.end(), int16_t{0});
+    for (int n = 0; n < 300; ++n) {
+      std::vector<int16_t> block = source;
+      kernel(block.data(), kSampleFrames, gains);
+    }
+  }
+  RunOnBlocks(
+      state, [&](int16_t* block) { kernel(block, kSampleFrames, gains); }, source);
+}
+BENCHMARK_CAPTURE(EqualizeKernel, Baseline, EqualizeBaseline, false);
+BENCHMARK_CAPTURE(EqualizeKernel, Avx2, EqualizeAvx2, false);
+BENCHMARK_CAPTURE(EqualizeKernel, BaselineSilence, EqualizeBaseline, true);
+BENCHMARK_CAPTURE(EqualizeKernel, Avx2Silence, EqualizeAvx2, true);
 
 void KeyShiftBlock(benchmark::State& state) {
   RunOnBlocks(state, [](int16_t* block) {

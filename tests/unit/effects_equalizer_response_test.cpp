@@ -1,6 +1,6 @@
-// The equalizer's frequency response, twice: the ideal one of its ten filters, evaluated from
-// their transfer functions in floating point, and the one the filter bank really gives, whose
-// 16-bit history makes the low bands respond quite differently at moderate levels.
+// The equalizer's frequency response: the ideal one of its ten filters, evaluated from their
+// transfer functions in floating point, and the one the filter bank really gives, which must
+// follow it down to the narrow 31 Hz band and fall silent after the signal stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,65 +46,103 @@ TEST_F(EqualizerResponseTest, EachIdealBandPassesItsCentreAtUnityGain) {
   }
 }
 
+// With every gain at 1, the bands together lift each centre to 1.44 to 1.46 times for bands 1
+// to 7, and to about 1.41, 1.38 and 1.14 times for bands 8 to 10.
+struct Range {
+  double low, high;
+};
+constexpr Range kLiftAtCentre[kEqBands] = {
+    {1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465},
+    {1.435, 1.465}, {1.435, 1.465}, {1.40, 1.42},   {1.37, 1.39},   {1.13, 1.15}};
+
 TEST_F(EqualizerResponseTest, IdealBandsTogetherLiftEachCentre) {
-  struct Case {
-    double low, high;
-  };
-  const Case cases[kEqBands] = {{1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465},
-                                {1.435, 1.465}, {1.435, 1.465}, {1.435, 1.465}, {1.40, 1.42},
-                                {1.37, 1.39},   {1.13, 1.15}};
   for (int band = 0; band < kEqBands; ++band) {
     const double gain = BankResponse(kCentres[band]);
-    EXPECT_GE(gain, cases[band].low) << band;
-    EXPECT_LE(gain, cases[band].high) << band;
+    EXPECT_GE(gain, kLiftAtCentre[band].low) << band;
+    EXPECT_LE(gain, kLiftAtCentre[band].high) << band;
   }
 }
 
-// The peak of the last second of three seconds of a sine at a band's centre, in both channels
-// from phase 0, all gains 1, relative to the sine's amplitude.
-double MeasuredGain(double frequency, double amplitude) {
-  constexpr int kFrames = 3 * 44100;
+// A sine at Frequency in both channels from phase 0, Seconds long.
+std::vector<int16_t> Sine(double frequency, double amplitude, double seconds) {
   std::vector<int16_t> block;
-  for (int n = 0; n < kFrames; ++n) {
+  for (int n = 0; n < static_cast<int>(seconds * 44100); ++n) {
     const double phase = 2 * std::numbers::pi * frequency * n / 44100;
     const auto sample = static_cast<int16_t>(std::lrint(amplitude * std::sin(phase)));
     block.insert(block.end(), {sample, sample});
   }
-  TEqGains gains;
-  gains.fill(1);
-  Equalize(block.data(), static_cast<int32_t>(block.size() * 2), gains);
-  int peak = 0;
-  for (size_t n = 2 * 2 * 44100; n < block.size(); ++n)
-    peak = std::max(peak, std::abs(block[n]));
-  return peak / amplitude;
+  return block;
 }
 
-// Rounding the band outputs to 16 bits damps the narrow low bands at moderate levels and lets
-// the neighbours of a centre add differently than in the ideal filters.
-TEST_F(EqualizerResponseTest, FilterBankGivesItsOwnGainsAtTheCentres) {
-  struct Case {
-    int band;
-    double amplitude, gain;
-  };
-  const Case cases[] = {
-      {0, 8000, 0.216},
-      {1, 8000, 0.775},
-      {2, 8000, 1.488},
-      {3, 8000, 1.492},
-      {4, 8000, 1.480},
-      {5, 8000, 1.507},
-      {6, 8000, 1.568},
-      {7, 8000, 1.454},
-      {8, 8000, 1.444},
-      {9, 8000, 1.203},
-      {0, 30000, 0.782},
-      {1, 30000, 32767 / 30000.0},
-      {5, 30000, 32767 / 30000.0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "band " << c.band << ", amplitude " << c.amplitude);
+void Equalized(std::vector<int16_t>& block, const TEqGains& gains) {
+  Equalize(block.data(), static_cast<int32_t>(block.size() * 2), gains);
+}
+
+// The largest magnitude among the samples from the second From on.
+int PeakFrom(const std::vector<int16_t>& block, double from) {
+  int peak = 0;
+  for (size_t n = 2 * static_cast<size_t>(from * 44100); n < block.size(); ++n)
+    peak = std::max(peak, std::abs(block[n]));
+  return peak;
+}
+
+TEqGains AllGains(double gain) {
+  TEqGains gains;
+  gains.fill(gain);
+  return gains;
+}
+
+TEqGains OnlyBand(int band, double gain) {
+  TEqGains gains = AllGains(0);
+  gains[band] = gain;
+  return gains;
+}
+
+// The peak of the last second of two seconds of a sine at Frequency, relative to its
+// amplitude: the filters have long settled by then.
+double MeasuredGain(double frequency, double amplitude, const TEqGains& gains) {
+  std::vector<int16_t> block = Sine(frequency, amplitude, 2);
+  Equalized(block, gains);
+  return PeakFrom(block, 1) / amplitude;
+}
+
+// The filter bank itself lifts each centre as the ideal bands do, the narrow low bands
+// included, at a moderate level.
+TEST_F(EqualizerResponseTest, FilterBankLiftsEachCentreAsTheIdealBandsDo) {
+  for (int band = 0; band < kEqBands; ++band) {
+    SCOPED_TRACE(band);
     ResetEqualizerHistory();
-    EXPECT_NEAR(MeasuredGain(kCentres[c.band], c.amplitude), c.gain, 0.01);
+    const double gain = MeasuredGain(kCentres[band], 8000, AllGains(1));
+    EXPECT_GE(gain, kLiftAtCentre[band].low);
+    EXPECT_LE(gain, kLiftAtCentre[band].high);
+    EXPECT_NEAR(gain, BankResponse(kCentres[band]), 0.002);
+  }
+}
+
+// One band at gain 5, the others at 0: that band alone is heard, five times its own response,
+// at its centre and at the centre of a band far from it.
+TEST_F(EqualizerResponseTest, OneBandAtGainFiveIsHeardAloneFiveTimesOver) {
+  for (int band = 0; band < kEqBands; ++band) {
+    for (const int at : {band, (band + 5) % kEqBands}) {
+      SCOPED_TRACE(testing::Message() << "band " << band << ", sine at " << kCentres[at]);
+      ResetEqualizerHistory();
+      const double gain = MeasuredGain(kCentres[at], 5000, OnlyBand(band, 5));
+      EXPECT_NEAR(gain, 5 * std::abs(BandResponse(band, kCentres[at])), 0.005);
+    }
+  }
+}
+
+// After a loud 10-sample step each band, alone at gain 5, falls to silence and stays there:
+// the low bands' history must not keep ringing.
+TEST_F(EqualizerResponseTest, SilenceAfterATransientDecaysToZero) {
+  for (int band = 0; band < kEqBands; ++band) {
+    SCOPED_TRACE(band);
+    ResetEqualizerHistory();
+    std::vector<int16_t> block(2 * 4 * 44100, 0);
+    std::fill_n(block.begin(), 2 * 10, int16_t{30000});
+    Equalized(block, OnlyBand(band, 5));
+    EXPECT_GT(PeakFrom(block, 0), 0);
+    EXPECT_EQ(PeakFrom(block, 1), 0);
   }
 }
 

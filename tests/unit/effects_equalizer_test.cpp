@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <ostream>
 #include <random>
@@ -31,13 +32,13 @@ constexpr double kCentres[10] = {31, 62, 125, 250, 500, 1000, 2000, 4000, 8000, 
 // Gain by trackbar position 0 (top) to 10 (bottom).
 constexpr double kGainAtPosition[11] = {5, 3.375, 2.5, 2.25, 1.5, 1, 0.5, 0.25, 0.125, 0.0625, 0};
 
-// The filter bank as defined, sample by sample. Counts the band outputs that wrap and keeps
-// each channel sum before saturation.
+// The filter bank as defined, sample by sample. Counts the band outputs beyond the 16-bit
+// range and keeps each channel sum before saturation.
 struct ReferenceEqualizer {
   int index = 0;
   int16_t x[2][3] = {};
-  int16_t y[2][10][3] = {};
-  int wraps = 0;
+  double y[2][10][3] = {};
+  int beyond16Bits = 0;
   std::vector<int64_t> sums;
 
   void Run(Samples& block, const TEqGains& gains) {
@@ -51,11 +52,9 @@ struct ReferenceEqualizer {
           const int d = x[ch][i] - x[ch][k];
           double v = ((kAlpha[b] * d) + kGamma[b] * y[ch][b][j]) - kBeta[b] * y[ch][b][k];
           v = 2.0 * v;
-          const int32_t n = static_cast<int32_t>(std::nearbyint(v));
-          if (n < -32768 || n > 32767) ++wraps;
-          const uint16_t low = static_cast<uint16_t>(n & 0xFFFF);
-          y[ch][b][i] = static_cast<int16_t>(low >= 0x8000 ? low - 0x10000 : low);
-          acc += static_cast<int64_t>(std::nearbyint(gains[b] * y[ch][b][i]));
+          if (v < -32768 || v > 32767) ++beyond16Bits;
+          y[ch][b][i] = v;
+          acc += std::llrint(gains[b] * v);
         }
         sums.push_back(acc);
         block[f + ch] = static_cast<int16_t>(std::clamp<int64_t>(acc, -32768, 32767));
@@ -144,9 +143,15 @@ class EqualizerKernelTest : public EqualizerTest, public testing::WithParamInter
 TEST_P(EqualizerKernelTest, MatchesTheReferenceBitForBit) {
   if (!GetParam().available) GTEST_SKIP() << "no AVX2 on this processor";
   std::mt19937 random(20240501);
-  const std::vector<Samples> blocks = {Noise(random, 9408, 32767), Square(1000, 9408),
-                                       Noise(random, 9408, 2000),  Square(250, 9408),
-                                       Sine(4000, 32767, 9408),    Noise(random, 9408, 32767)};
+  const Samples silence(2 * 9408, 0);
+  const std::vector<Samples> blocks = {Noise(random, 9408, 32767),
+                                       Square(1000, 9408),
+                                       Noise(random, 9408, 2000),
+                                       Square(250, 9408),
+                                       Sine(4000, 32767, 9408),
+                                       silence,
+                                       silence,
+                                       Noise(random, 9408, 32767)};
   std::uniform_int_distribution<int> position(0, 10);
   ReferenceEqualizer reference;
   for (const Samples& input : blocks) {
@@ -159,8 +164,9 @@ TEST_P(EqualizerKernelTest, MatchesTheReferenceBitForBit) {
     GetParam().run(output.data(), static_cast<int32_t>(output.size() / 2), gains);
     ASSERT_EQ(output, expected);
   }
-  // The input reached the corners: band outputs wrapped and channel sums saturated.
-  EXPECT_GT(reference.wraps, 0);
+  // The input reached the corners: band outputs left the 16-bit range (kept, never wrapped)
+  // and channel sums saturated.
+  EXPECT_GT(reference.beyond16Bits, 0);
   EXPECT_TRUE(std::any_of(reference.sums.begin(), reference.sums.end(),
                           [](int64_t sum) { return sum > 32767 || sum < -32768; }));
 }
@@ -236,9 +242,10 @@ TEST_F(EqualizerTest, FullScaleSaturatesAndNeverWraps) {
   EXPECT_GT(low, 0);
 }
 
-// With gain 1 on one band only, the output is that band's output itself (it fits 16 bits), so
-// gain 5 must give exactly five times it, saturated; and the single bands add up to the whole.
-TEST_F(EqualizerTest, OneBandAloneAtGainFiveIsFiveTimesThatBand) {
+// With gain 1 on one band only, the output is that band's output rounded (it fits 16 bits), so
+// the single bands add up to the whole, and gain 5 gives five times the unrounded output: at
+// most 3 from five times the rounded one, saturated.
+TEST_F(EqualizerTest, SingleBandsAddUpToTheWholeAndScaleByTheirGain) {
   const Samples input = Joined(Sine(125, 12000, 4000), Sine(6000, 9000, 4000));
   std::vector<int64_t> sumOfBands(input.size(), 0);
   for (int band = 0; band < 10; ++band) {
@@ -248,7 +255,7 @@ TEST_F(EqualizerTest, OneBandAloneAtGainFiveIsFiveTimesThatBand) {
     ResetEqualizerHistory();
     const Samples five = Equalized(input, OnlyBand(band, 5));
     for (size_t n = 0; n < input.size(); ++n) {
-      ASSERT_EQ(five[n], std::clamp(5 * single[n], -32768, 32767)) << n;
+      ASSERT_LE(std::abs(five[n] - std::clamp(5 * single[n], -32768, 32767)), 3) << n;
       sumOfBands[n] += single[n];
     }
   }
