@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// Index into the drive list of the drive to play from.
+// Index into the drive list of the drive to play from. A value that names no drive of the
+// list (-1 once the Options dialog closed without a choice, or a drive gone since the last run)
+// plays from the first drive, so no command goes to an address outside the list.
 extern int32_t ActiveDrive;
 // Keep the autorun entry in the Run key.
 extern bool AutoRun;
