@@ -48,8 +48,11 @@ TEST_F(EffectsPanelSaveDialog, ChosenNameGoesIntoTheEditBoxAsItIs) {
     ASSERT_NE(dialog, nullptr);
     filters = dialog->nameFilters();
     folder = dialog->directory().absolutePath();
-    // No extension is added to a name typed without one.
-    dialog->selectFile(tracks_ + "/take");
+    // No extension is added to a name typed without one. Typed into the name box as a user
+    // does: selectFile leaves the box alone once it has the focus.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(tracks_ + "/take");
     static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, which checks the name
   });
   Click("SpeedButton30");
