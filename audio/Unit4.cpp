@@ -61,13 +61,7 @@ TForm4::TForm4(QWidget* Owner)
   BindSettings();
   ConnectButtons();
 
-  const auto moveBy = [this](int DX, int DY) { MoveBy(DX, DY); };
-  connect(ui_->Image1, &TPicture::MouseDown, this,
-          [this](Qt::MouseButton Button, int X, int Y) { DragMouseDown(drag_, Button, X, Y); });
-  connect(ui_->Image1, &TPicture::MouseMove, this,
-          [this, moveBy](int X, int Y) { DragMouseMove(drag_, X, Y, moveBy); });
-  connect(ui_->Image1, &TPicture::MouseUp, this,
-          [this, moveBy](Qt::MouseButton Button) { DragMouseUp(drag_, Button, moveBy); });
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
 }
 
 TForm4::~TForm4() = default;

@@ -124,13 +124,7 @@ TForm1::TForm1(QWidget* Owner)
   for (const auto& [button, click] : clicks)
     connect(button, &QToolButton::clicked, this, click);
 
-  const auto moveBy = [this](int DX, int DY) { MoveBy(DX, DY); };
-  connect(ui_->Image1, &TPicture::MouseDown, this,
-          [this](Qt::MouseButton Button, int X, int Y) { DragMouseDown(drag_, Button, X, Y); });
-  connect(ui_->Image1, &TPicture::MouseMove, this,
-          [this, moveBy](int X, int Y) { DragMouseMove(drag_, X, Y, moveBy); });
-  connect(ui_->Image1, &TPicture::MouseUp, this,
-          [this, moveBy](Qt::MouseButton Button) { DragMouseUp(drag_, Button, moveBy); });
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
   connect(ui_->Image1, &TPicture::DblClick, this, &TForm1::Image1DblClick);
 
   TrayIcon1->SetIcon(QIcon(":/images/velora.png"));

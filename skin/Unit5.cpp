@@ -44,13 +44,7 @@ TForm5::TForm5(QWidget* Owner)
   connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TForm5::SpeedButton2Click);
   connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm5::SpeedButton6Click);
 
-  const auto moveBy = [this](int DX, int DY) { MoveBy(DX, DY); };
-  connect(ui_->Image1, &TPicture::MouseDown, this,
-          [this](Qt::MouseButton Button, int X, int Y) { DragMouseDown(drag_, Button, X, Y); });
-  connect(ui_->Image1, &TPicture::MouseMove, this,
-          [this, moveBy](int X, int Y) { DragMouseMove(drag_, X, Y, moveBy); });
-  connect(ui_->Image1, &TPicture::MouseUp, this,
-          [this, moveBy](Qt::MouseButton Button) { DragMouseUp(drag_, Button, moveBy); });
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
 }
 
 TForm5::~TForm5() = default;

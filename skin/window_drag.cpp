@@ -50,3 +50,15 @@ void DragMouseUp(TDragState& State, Qt::MouseButton Button,
   State.FDragging = false;
   MoveBy(0, 0);
 }
+
+void ConnectDrag(TPicture* Picture, TDragState& State,
+                 const std::function<void(int DX, int DY)>& MoveBy) {
+  QObject::connect(
+      Picture, &TPicture::MouseDown, Picture,
+      [&State](Qt::MouseButton Button, int X, int Y) { DragMouseDown(State, Button, X, Y); });
+  QObject::connect(Picture, &TPicture::MouseMove, Picture,
+                   [&State, MoveBy](int X, int Y) { DragMouseMove(State, X, Y, MoveBy); });
+  QObject::connect(Picture, &TPicture::MouseUp, Picture, [&State, MoveBy](Qt::MouseButton Button) {
+    DragMouseUp(State, Button, MoveBy);
+  });
+}

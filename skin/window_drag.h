@@ -40,3 +40,8 @@ void DragMouseMove(TDragState& State, int X, int Y,
                    const std::function<void(int DX, int DY)>& MoveBy);
 void DragMouseUp(TDragState& State, Qt::MouseButton Button,
                  const std::function<void(int DX, int DY)>& MoveBy);
+
+// The three handlers wired to a form's picture: pressing, moving and releasing it drags the
+// form by MoveBy (which moves the windows that travel with it too).
+void ConnectDrag(TPicture* Picture, TDragState& State,
+                 const std::function<void(int DX, int DY)>& MoveBy);
