@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/equalizer.h"
+#include "tests/support/eq_gains.h"
 
 namespace {
 
@@ -84,18 +85,6 @@ int PeakFrom(const std::vector<int16_t>& block, double from) {
   for (size_t n = 2 * static_cast<size_t>(from * 44100); n < block.size(); ++n)
     peak = std::max(peak, std::abs(block[n]));
   return peak;
-}
-
-TEqGains AllGains(double gain) {
-  TEqGains gains;
-  gains.fill(gain);
-  return gains;
-}
-
-TEqGains OnlyBand(int band, double gain) {
-  TEqGains gains = AllGains(0);
-  gains[band] = gain;
-  return gains;
 }
 
 // The peak of the last second of two seconds of a sine at Frequency, relative to its

@@ -15,6 +15,7 @@
 
 #include "audio/equalizer.h"
 #include "audio/equalizer_kernels.h"
+#include "tests/support/eq_gains.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ struct ReferenceEqualizer {
     }
   }
 };
-
-TEqGains AllGains(double gain) {
-  TEqGains gains;
-  gains.fill(gain);
-  return gains;
-}
-
-TEqGains OnlyBand(int band, double gain) {
-  TEqGains gains = AllGains(0);
-  gains[band] = gain;
-  return gains;
-}
 
 int32_t Bytes(const Samples& block) {
   return static_cast<int32_t>(block.size() * 2);
