@@ -1,14 +1,29 @@
-// The visualization feed: the wave output hands it each block as the device starts playing
-// it, on the user-interface thread. A running visualization installs the receiver; with none
-// installed the blocks go nowhere.
+// What the wave output shares with a running visualization module: the module's record, the
+// flag that says a module runs, and the feed that copies each block the sound card starts
+// playing into the record's sample rows.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <functional>
 
-using TVisFeed = std::function<void(const uint8_t* Data, uint32_t Length)>;
+#include "plugins/velora_vis.h"
 
-// User-interface thread. An empty feed removes the receiver.
-void SetVisFeed(TVisFeed Feed);
-// User-interface thread; Data is valid only during the call.
-void FeedVisData(const uint8_t* Data, uint32_t Length);
+// A runner is running a module. Set by the runner once the module's Init has succeeded and
+// cleared when its run ends; cleared by the user-interface thread as the stop request.
+extern std::atomic<bool> VisRunning;
+// The chosen module's record, inside its loaded library; nullptr when there is none. Written
+// on the user-interface thread only while no runner exists.
+extern winampVisModule* VisModule;
+
+// Entries of each sample row that the feed writes; the rest are left alone.
+inline constexpr int kVisPicks = 288;
+
+// The stop request: the runner sees it, calls the module's Quit and ends.
+void StopVisPlugin();
+
+// User-interface thread (the wave output's buffer-done handler). Block: interleaved stereo
+// 16-bit frames, Length bytes of them, or nullptr. With a module running, writes entries 0 to
+// 287 of both rows of waveformData and spectrumData: the high bytes of 288 frames spread
+// evenly over a whole block (frame k = i * 98/3 rounded), or over Length when the block is
+// shorter than that; never a byte past Length.
+void FeedVisData(const uint8_t* Block, uint32_t Length);

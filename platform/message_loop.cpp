@@ -58,6 +58,11 @@ void HandleMessages(bool Block) {
   QCoreApplication::processEvents(Block ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
 }
 
+bool IsMessageLoopThread() {
+  return QCoreApplication::instance() &&
+         QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 // The dispatcher keeps a wake-up until its next wait, so one given just before the loop
 // blocks still ends the block.
 void WakeMessageLoop() {

@@ -16,6 +16,9 @@ void PrepareMessageLoop();
 // a caller that waits for a condition looks at it again.
 void HandleMessages(bool Block);
 
+// Whether the calling thread is the one whose messages HandleMessages handles.
+bool IsMessageLoopThread();
+
 // Wakes a user-interface thread blocked in HandleMessages(true). Safe from any thread; a wake
 // given before the block begins is not lost.
 void WakeMessageLoop();

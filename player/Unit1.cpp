@@ -11,6 +11,7 @@
 #include "audio/ACMWaveOut.h"
 #include "audio/Unit4.h"
 #include "audio/VOBU.h"
+#include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/desktop/notify_icon.h"
@@ -28,6 +29,7 @@
 #include "skin/UnitBitmapRgn.h"
 #include "skin/tip_dialog.h"
 #include "ui_Unit1.h"
+#include "visualization/vis_plugins.h"
 
 TForm1* Form1 = nullptr;
 bool EffectsPanelShown = false;
@@ -156,9 +158,7 @@ void TForm1::BuildPopupMenu1() {
   PopupMenu1 = NewMenu(this);
   OpenVelora1 = PopupMenu1->addAction("Option...", this, &TForm1::OpenVelora1Click);
   PopupMenu1->addSeparator();
-  // Filled with the visualization modules found.
-  VisualPlugMenu = PopupMenu1->addMenu("Visual Plug ");
-  VisualPlugMenu->setFont(font());
+  // The visualization modules' submenu goes in here, at position 2.
   StartStopVisualPlug1 =
       PopupMenu1->addAction("Start/Stop Visual Plug", this, &TForm1::StartStopVisualPlug1Click);
   ConfigVisualPlug1 =
@@ -185,6 +185,7 @@ void TForm1::FormCreate() {
   ProgramList.Count = 0;
   ProgramList.Index = 0;
   FindCdRomDrives();
+  VisualPlugMenu = ScanVisPlugins(PopupMenu1);
   SelectActiveDrive(ActiveDrive);
   OpenWaveOutput();
   TrayIcon1->SetActive(true);
@@ -232,6 +233,8 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 void TForm1::FormClose() {
   closed_ = true;
   RunPlayerCommand(pcStop);
+  // A running visualization's window goes with the player's.
+  EndVisPlugin();
   ACMWaveOut1.Close();
   // The blocks the device handed back on closing are freed by their done messages.
   HandleMessages(false);
@@ -415,15 +418,19 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::StartStopVisualPlug1Click() {
-  // Starts or stops the chosen visualization module once plug-ins are hosted.
+  Image1DblClick();
 }
 
 void TForm1::ConfigVisualPlug1Click() {
-  // Opens the chosen visualization module's configuration once plug-ins are hosted.
+  ConfigVisPlugin(winId());
 }
 
 void TForm1::Image1DblClick() {
-  // Starts or stops the visualization once plug-ins are hosted.
+  if (VisRunning) {
+    StopVisPlugin();
+  } else {
+    StartVisPlugin(winId());
+  }
 }
 
 void TForm1::TrayIcon1Click() {

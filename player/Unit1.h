@@ -94,7 +94,6 @@ class TForm1 : public QWidget {
   TBitmapRgn* BitmapRgn1;
   QTimer Timer1;
   bool StartedMinimized = false;
-  bool VisRunning = false;
   // Whether the desktop has a notification area to hide into; the desktop's own answer
   // unless a test puts in another.
   std::function<bool()> notificationArea_;

@@ -1,5 +1,6 @@
 #include "player/check_play_state.h"
 
+#include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
@@ -42,6 +43,7 @@ void StopAfterReadError() {
   StopPlay();
   PlayState = psNoDisc;
   TrayOpen = true;
+  if (VisRunning) StopVisPlugin();
 }
 
 void PollForDisc() {

@@ -28,15 +28,15 @@ class ACMWaveOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
-    SetVisFeed([this](const uint8_t* data, uint32_t length) {
-      fed.emplace_back(reinterpret_cast<const char*>(data), length);
-    });
+    VisModule = &shown;
+    VisRunning = true;
   }
 
   void TearDown() override {
     ACMWaveOut1.Close();
     HandleMessagesUntil([] { return PendingBuffers == 0; }, "every block back after Close");
-    SetVisFeed({});
+    VisRunning = false;
+    VisModule = nullptr;
     SetMessageHandler({});
   }
 
@@ -54,8 +54,25 @@ class ACMWaveOutTest : public ::testing::Test {
 
   TVirtualWaveDevice device;
   std::vector<std::string> messages;
-  std::vector<std::string> fed;
+  // The record of a running visualization module, which the feed fills.
+  winampVisModule shown{};
 };
+
+// The sample rows that Block gives a visualization module.
+std::string RowsOf(const std::string& Block) {
+  winampVisModule record{};
+  winampVisModule* const running = VisModule;
+  VisModule = &record;
+  FeedVisData(reinterpret_cast<const uint8_t*>(Block.data()), static_cast<uint32_t>(Block.size()));
+  VisModule = running;
+  return std::string(reinterpret_cast<const char*>(record.waveformData),
+                     sizeof record.waveformData);
+}
+
+std::string RowsOf(const winampVisModule& Record) {
+  return std::string(reinterpret_cast<const char*>(Record.waveformData),
+                     sizeof Record.waveformData);
+}
 
 TEST_F(ACMWaveOutTest, WritesBeforeOpenAreDiscarded) {
   ExpectWritesDiscarded();
@@ -134,14 +151,15 @@ TEST_F(ACMWaveOutTest, AHandedBackBlockFeedsTheBlockNowAtTheFront) {
   Write(a);
   device.Clock().Step(PlayingTime(a.size()));
   ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "a heard"));
-  EXPECT_EQ(fed.size(), 0u) << "one entry listed: nothing fed";
+  EXPECT_EQ(RowsOf(shown), RowsOf(winampVisModule{})) << "one entry listed: nothing fed";
   Write(b);
   Write(c);
-  device.Clock().Step(PlayingTime(b.size() + c.size()));
-  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "b and c heard"));
-  ASSERT_EQ(fed.size(), 2u);
-  EXPECT_TRUE(fed[0] == b) << "the stale entry of a dropped, b at the front";
-  EXPECT_TRUE(fed[1] == c);
+  device.Clock().Step(PlayingTime(b.size()));
+  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 1; }, "b heard"));
+  EXPECT_EQ(RowsOf(shown), RowsOf(b)) << "the stale entry of a dropped, b at the front";
+  device.Clock().Step(PlayingTime(c.size()));
+  ASSERT_TRUE(HandleMessagesUntil([] { return PendingBuffers == 0; }, "c heard"));
+  EXPECT_EQ(RowsOf(shown), RowsOf(c));
 }
 
 // The clock stands still, so the five blocks are still on the device when it closes.

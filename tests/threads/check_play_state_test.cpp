@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
@@ -82,9 +83,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, TrackEndTable, ::testing::ValuesIn(kTrackEndCase
 TEST_F(CheckPlayStateTest, ReadErrorStopsAndWaitsForADisc) {
   CurrentTrack = 3;
   PlayState = psReadError;
+  VisRunning = true;
   CheckPlayState();
   EXPECT_EQ(PlayState, psNoDisc);
   EXPECT_TRUE(TrayOpen);
+  EXPECT_FALSE(VisRunning) << "a running visualization is asked to stop";
   EXPECT_EQ(stream.Taken(), std::vector<std::string>{"halt"});
   EXPECT_EQ(pictures, std::vector<std::string>{"BMPPLAY"});
 }
