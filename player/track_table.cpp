@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 
 TTrackTable Tracks;
+TDiscTitles DiscTitles;
 
 namespace {
 

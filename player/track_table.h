@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 inline constexpr int kTrackSlots = 101;
 
@@ -21,6 +22,18 @@ struct TTrackTable {
 
 // User-interface thread only.
 extern TTrackTable Tracks;
+
+// The loaded disc's titles from its CD-Text: the disc's own and, in entry n, those of track n
+// (the player's numbering, as in Tracks). Empty texts where the disc has none.
+struct TDiscTitles {
+  std::string Title;
+  std::string Performer;
+  std::string TrackTitles[kTrackSlots];
+  std::string TrackPerformers[kTrackSlots];
+};
+
+// User-interface thread only; read once per disc by LoadDisc.
+extern TDiscTitles DiscTitles;
 
 // Selects the active drive, reads its table of contents and keeps the audio tracks: the
 // player is then stopped at track 1 (or playing, with AutoPlay), or has no disc.
