@@ -19,6 +19,12 @@ program="$root/$libdir/velora/velora"
 cmp -s "$program" "$build/velora" || fail "$program is not the program that was built"
 cmp -s "$root/$libdir/velora/velora~1.hlp" "$source/resources/help/velora~1.hlp" ||
   fail "the help file is not beside the program"
+# The program lists the visualization plug-ins beside itself.
+cmp -s "$root/$libdir/velora/vis_velora.dll" "$build/vis_velora.dll" ||
+  fail "the visualization plug-in is not beside the program"
+for name in "$root/$libdir"/velora/vis_*.dll; do
+  [ "$(basename "$name")" = vis_velora.dll ] || fail "a test plug-in was installed: $name"
+done
 
 link="$root/$bindir/velora"
 [ -L "$link" ] || fail "$bindir/velora is not a symlink"
