@@ -115,7 +115,10 @@ void ScopePainter::PaintScope(Drawable Target, GC Context, Area Where, const Wav
   rects_.push_back(Rect(Where.x, ScopeRow(0, Where.y, Where.height), Where.width, 1));
   Fill(Target, Context, axis_, rects_);
 
-  // Right under left: each as a soft wide trace with a thin bright line on top.
+  // Right under left: each as a soft wide trace with a thin bright line on top, both kept
+  // inside the panel.
+  XRectangle clip = Rect(Where.x, Where.y, Where.width, Where.height);
+  XSetClipRectangles(display_, Context, 0, 0, &clip, 1, Unsorted);
   for (int channel = 1; channel >= 0; --channel) {
     points_.clear();
     for (int i = 0; i < kSampleCount; ++i) {
@@ -130,7 +133,7 @@ void ScopePainter::PaintScope(Drawable Target, GC Context, Area Where, const Wav
     XSetLineAttributes(display_, Context, 0, LineSolid, CapButt, JoinMiter);
     XDrawLines(display_, Target, Context, points_.data(), count, CoordModeOrigin);
   }
-  // The wide trace may reach a pixel past the panel; the bars' panel or the margin covers it.
+  XSetClipMask(display_, Context, None);
 }
 
 void ScopePainter::PaintBars(Drawable Target, GC Context, Area Where, const SpectrumBars& Bars) {
