@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "plugins/vis_velora/colour_schemes.h"
+#include "plugins/vis_velora/x_window.h"
 
 namespace vis_velora {
 
@@ -98,8 +99,13 @@ Dialog::Dialog(Display* Connection, const Settings& Current, uintptr_t Parent)
       visual_(XDefaultVisual(Connection, screen_)),
       colormap_(XDefaultColormap(Connection, screen_)),
       choice_(Current) {
-  const int x = (XDisplayWidth(display_, screen_) - kWidth) / 2;
-  const int y = (XDisplayHeight(display_, screen_) - kHeight) / 2;
+  // Beside the player's main window where that is up to us, else the middle of the screen.
+  Place place = PlaceBeside(display_, screen_, Parent, kWidth, kHeight);
+  if (!place.chosen) {
+    place.x = (XDisplayWidth(display_, screen_) - kWidth) / 2;
+    place.y = (XDisplayHeight(display_, screen_) - kHeight) / 2;
+  }
+  const int x = place.x, y = place.y;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = PixelOf(kBackground);
   attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | ButtonPressMask |
@@ -107,17 +113,7 @@ Dialog::Dialog(Display* Connection, const Settings& Current, uintptr_t Parent)
   window_ = XCreateWindow(display_, XRootWindow(display_, screen_), x, y, kWidth, kHeight, 0,
                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
                           &attributes);
-  XStoreName(display_, window_, kTitle);
-  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
-                  XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(kTitle),
-                  static_cast<int>(std::strlen(kTitle)));
-  XClassHint classHint{};
-  char resName[] = "vis_velora";
-  char resClass[] = "Velora";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(display_, window_, &classHint);
+  deleteWindow_ = NameWindow(display_, window_, kTitle);
   XSizeHints sizeHints{};
   sizeHints.flags = PPosition | PSize | PMinSize | PMaxSize;
   sizeHints.x = x;
@@ -134,8 +130,6 @@ Dialog::Dialog(Display* Connection, const Settings& Current, uintptr_t Parent)
     XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&modal), 1);
   }
-  deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display_, window_, &deleteWindow_, 1);
 
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSetGraphicsExposures(display_, gc_, False);

@@ -1,11 +1,10 @@
 #include "plugins/vis_velora/scope_window.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
+
+#include "plugins/vis_velora/x_window.h"
 
 namespace vis_velora {
 
@@ -15,22 +14,15 @@ constexpr int kDefaultWidth = 480, kDefaultHeight = 300;
 constexpr int kMinWidth = 160, kMinHeight = 100;
 constexpr char kTitle[] = "Velora Visualization";
 
-void SetUtf8Property(Display* Connection, Window Target, const char* Name, const char* Value) {
-  XChangeProperty(Connection, Target, XInternAtom(Connection, Name, False),
-                  XInternAtom(Connection, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(Value),
-                  static_cast<int>(std::strlen(Value)));
-}
-
 }  // namespace
 
-std::unique_ptr<ScopeWindow> ScopeWindow::Open(const Settings& Choice) {
+std::unique_ptr<ScopeWindow> ScopeWindow::Open(const Settings& Choice, uintptr_t Parent) {
   Display* connection = XOpenDisplay(nullptr);
   if (connection == nullptr) return nullptr;
-  return std::unique_ptr<ScopeWindow>(new ScopeWindow(connection, Choice));
+  return std::unique_ptr<ScopeWindow>(new ScopeWindow(connection, Choice, Parent));
 }
 
-ScopeWindow::ScopeWindow(Display* Connection, const Settings& Choice)
+ScopeWindow::ScopeWindow(Display* Connection, const Settings& Choice, uintptr_t Parent)
     : display_(Connection),
       screen_(XDefaultScreen(Connection)),
       settings_(Choice),
@@ -39,30 +31,20 @@ ScopeWindow::ScopeWindow(Display* Connection, const Settings& Choice)
   XSetWindowAttributes attributes{};
   attributes.background_pixel = painter_.Background();
   attributes.event_mask = ExposureMask | StructureNotifyMask;
-  window_ = XCreateWindow(display_, XRootWindow(display_, screen_), 0, 0, kDefaultWidth,
+  const Place place = PlaceBeside(display_, screen_, Parent, kDefaultWidth, kDefaultHeight);
+  window_ = XCreateWindow(display_, XRootWindow(display_, screen_), place.x, place.y, kDefaultWidth,
                           kDefaultHeight, 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWBackPixel | CWEventMask, &attributes);
-
-  XStoreName(display_, window_, kTitle);
-  SetUtf8Property(display_, window_, "_NET_WM_NAME", kTitle);
-  XClassHint classHint{};
-  char resName[] = "vis_velora";
-  char resClass[] = "Velora";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(display_, window_, &classHint);
+  deleteWindow_ = NameWindow(display_, window_, kTitle);
   XSizeHints sizeHints{};
-  sizeHints.flags = PSize | PMinSize;
+  sizeHints.flags = PSize | PMinSize | (place.chosen ? PPosition : 0);
+  sizeHints.x = place.x;
+  sizeHints.y = place.y;
   sizeHints.width = kDefaultWidth;
   sizeHints.height = kDefaultHeight;
   sizeHints.min_width = kMinWidth;
   sizeHints.min_height = kMinHeight;
   XSetWMNormalHints(display_, window_, &sizeHints);
-  const long pid = getpid();
-  XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-  deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display_, window_, &deleteWindow_, 1);
 
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   // Expose events come whole from the back buffer; copies raise none of their own.

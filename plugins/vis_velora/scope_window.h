@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "plugins/vis_velora/scope_painter.h"
@@ -15,8 +16,9 @@ namespace vis_velora {
 
 class ScopeWindow {
  public:
-  // The window, mapped; null when no display can be opened (nothing stays open then).
-  static std::unique_ptr<ScopeWindow> Open(const Settings& Choice);
+  // The window, mapped, beside the player's main window Parent where that is up to us; null
+  // when no display can be opened (nothing stays open then).
+  static std::unique_ptr<ScopeWindow> Open(const Settings& Choice, uintptr_t Parent);
   // Destroys the window and closes the connection.
   ~ScopeWindow();
   ScopeWindow(const ScopeWindow&) = delete;
@@ -30,7 +32,7 @@ class ScopeWindow {
   void Render(const unsigned char (&WaveformData)[2][576]);
 
  private:
-  ScopeWindow(Display* Connection, const Settings& Choice);
+  ScopeWindow(Display* Connection, const Settings& Choice, uintptr_t Parent);
   void Resize(int Width, int Height);
   // Draws the current frame into the back buffer and copies that to the window.
   void Show();

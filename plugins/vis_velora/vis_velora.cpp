@@ -50,7 +50,8 @@ int Init(winampVisModule* Module) {
       calls->UnwatchFd == nullptr || calls->PostQuitMessage == nullptr) {
     return 1;
   }
-  auto window = ScopeWindow::Open(vis_velora::LoadSettings(vis_velora::SettingsPath()));
+  auto window =
+      ScopeWindow::Open(vis_velora::LoadSettings(vis_velora::SettingsPath()), Module->hwndParent);
   if (!window) return 1;
   if (calls->WatchFd(window->Fd(), Dispatch, Module) != 0) return 1;
   Module->userData = window.release();
