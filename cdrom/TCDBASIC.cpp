@@ -1,8 +1,10 @@
 #include "cdrom/TCDBASIC.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/aspi/byte_order.h"
+#include "platform/aspi/cd_text_format.h"
 #include "platform/aspi/scsi_opcodes.h"
 
 using namespace aspi;
@@ -12,6 +14,10 @@ namespace {
 
 // READ TOC reply: a 4-byte header and up to 100 descriptors of 8 bytes.
 constexpr uint16_t kTocReplyLength = 4 + 8 * kTocEntries;
+// READ TOC format 5 goes in CDB byte 2, the top byte of SendCdb10's block address.
+constexpr uint32_t kCdTextFormatField = uint32_t{kTocFormatCdText} << 24;
+// Eight language blocks of 256 packs each are all a disc can hold.
+constexpr uint16_t kLongestCdTextReply = kCdTextHeaderBytes + 8 * 256 * kCdTextPackBytes;
 // READ CD byte 9: user data and EDC/ECC, which for CD-DA selects the whole 2352-byte frame.
 constexpr uint8_t kUserDataAndEdc = 0x18;
 
@@ -67,6 +73,24 @@ bool TCdRom::ReadTOC(bool MSF, uint8_t StartTrack, TTocData& Toc) {
   for (int i = 0; i < Toc.Count; ++i)
     Toc.Entries[i] = DecodeTocEntry(&r[4 + 8 * i]);
   return true;
+}
+
+bool TCdRom::ReadCdText(TCdText& Text) {
+  Text = TCdText{};
+  uint8_t header[kCdTextHeaderBytes];
+  if (!SendCdb10(kReadToc, 0, kCdTextFormatField, 0, sizeof header, header, sizeof header,
+                 SRB_DIR_IN, FShortTimeout)) {
+    return false;
+  }
+  // A claim beyond the longest reply is read as far as that; the decoder then refuses it.
+  const auto length =
+      static_cast<uint16_t>(std::min<uint32_t>(BigEndian16(header) + 2u, kLongestCdTextReply));
+  std::vector<uint8_t> reply(length);
+  if (!SendCdb10(kReadToc, 0, kCdTextFormatField, 0, length, reply.data(), length, SRB_DIR_IN,
+                 FShortTimeout)) {
+    return false;
+  }
+  return DecodeCdText(reply.data(), reply.size(), Text);
 }
 
 bool TCdRom::ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength) {

@@ -1,11 +1,12 @@
-// TCdRom: the CD-ROM drive. Asks whether a disc is ready, reads the table of contents and
-// whole 2352-byte audio frames, opens and closes the tray. Every command answers with a
-// Boolean and leaves the reason in FLastError.
+// TCdRom: the CD-ROM drive. Asks whether a disc is ready, reads the table of contents, the
+// disc's CD-Text and whole 2352-byte audio frames, opens and closes the tray. Every command answers
+// with a Boolean and leaves the reason in FLastError.
 #pragma once
 
 #include <cstdint>
 
 #include "cdrom/TASPIDEV.h"
+#include "cdrom/cd_text.h"
 #include "platform/cd_audio.h"
 
 // One descriptor of the table of contents.
@@ -39,6 +40,10 @@ class TCdRom : public TASPIDevice {
 
   bool TestUnitReady();
   bool ReadTOC(bool MSF, uint8_t StartTrack, TTocData& Toc);
+  // READ TOC format 5, its header first and then the whole reply. False, with every text of
+  // Text empty, when the drive refuses (a drive or disc without CD-Text answers ILLEGAL
+  // REQUEST) or when DecodeCdText refuses the reply; FLastError is then Err_None.
+  bool ReadCdText(TCdText& Text);
   bool ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength);
   bool StartStopUnit(bool Start, bool LoadEject, bool Immediate);
   void LockMedium(bool Lock);

@@ -15,8 +15,9 @@ bool IsAudioTrack(const TTocEntry& entry) {
 }
 
 // Keeps the audio descriptors; each runs up to the next descriptor, whatever its kind, so the
-// gap before a data track belongs to the audio track in front of it.
-void KeepAudioTracks(const TTocData& toc) {
+// gap before a data track belongs to the audio track in front of it. discNumbers[n] is the
+// disc's own number of entry n.
+void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
   int32_t kept = 0;
   Tracks.TotalSeconds = 0;
   for (int32_t p = 0; p + 1 < toc.Count; ++p) {
@@ -24,6 +25,7 @@ void KeepAudioTracks(const TTocData& toc) {
     if (!IsAudioTrack(entry)) continue;
     ++kept;
     TTrackEntry& track = Tracks.Entries[kept];
+    discNumbers[kept] = entry.TrackNumber;
     track.StartFrame = static_cast<int32_t>(entry.Address);
     track.LengthFrames = static_cast<int32_t>(toc.Entries[p + 1].Address - entry.Address);
     // A drive's reply can claim lengths whose seconds do not fit the sum: it wraps as a 32-bit
@@ -35,6 +37,19 @@ void KeepAudioTracks(const TTocData& toc) {
   Tracks.Count = kept;
 }
 
+// The disc's CD-Text under the player's numbering; a disc or drive without it leaves every
+// text empty.
+void ReadTitles(const uint8_t (&discNumbers)[kTrackSlots]) {
+  TCdText text;
+  if (!CdRom->ReadCdText(text)) return;
+  DiscTitles.Title = text.Titles[0];
+  DiscTitles.Performer = text.Performers[0];
+  for (int n = 1; n <= Tracks.Count; ++n) {
+    DiscTitles.TrackTitles[n] = text.Titles[discNumbers[n]];
+    DiscTitles.TrackPerformers[n] = text.Performers[discNumbers[n]];
+  }
+}
+
 }  // namespace
 
 void LoadDisc() {
@@ -44,11 +59,14 @@ void LoadDisc() {
     PlayState = psNoDisc;
     return;
   }
-  KeepAudioTracks(toc);
+  uint8_t discNumbers[kTrackSlots] = {};
+  KeepAudioTracks(toc, discNumbers);
+  DiscTitles = TDiscTitles{};
   if (Tracks.Count == 0) {
     PlayState = psNoDisc;
     return;
   }
+  ReadTitles(discNumbers);
   PlayState = psStopped;
   RunPlayerCommand(pcRewindToFirst);
   if (AutoPlay) StartPlay();

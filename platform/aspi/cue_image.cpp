@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/aspi/cd_sector.h"
+#include "platform/aspi/cd_text_packs.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
@@ -52,6 +53,7 @@ std::unique_ptr<CueImage> CueImage::Open(const std::string& cuePath, std::string
   std::vector<uint64_t> sizes;
   if (!image->OpenFiles(sheet, sizes, error)) return nullptr;
   if (!BuildDiscLayout(sheet, sizes, image->layout_, error)) return nullptr;
+  image->cdTextPacks_ = BuildCdTextPacks(sheet);
   image->paths_.push_back(cuePath);
   for (const CueFile& file : sheet.files)
     image->paths_.push_back(file.path);

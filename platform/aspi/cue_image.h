@@ -22,6 +22,8 @@ class CueImage {
   CueImage& operator=(const CueImage&) = delete;
 
   const DiscLayout& layout() const { return layout_; }
+  // The CD-Text packs of the sheet's titles and performers; empty when it has none.
+  const std::vector<uint8_t>& cdTextPacks() const { return cdTextPacks_; }
   // The sheet's path as opened, then the BIN files it names.
   const std::vector<std::string>& paths() const { return paths_; }
   // The track that frame lba belongs to, 0 <= lba < lead-out.
@@ -45,6 +47,7 @@ class CueImage {
                   uint8_t* out) const;
 
   DiscLayout layout_;
+  std::vector<uint8_t> cdTextPacks_;
   std::vector<OpenFile> files_;
   std::vector<std::string> paths_;
 };

@@ -102,8 +102,23 @@ constexpr std::array<Flag, 4> kFlags = {{
     {"SCMS", 0},
 }};
 
-constexpr std::array<std::string_view, 7> kIgnoredCommands = {
-    "CATALOG", "TITLE", "PERFORMER", "SONGWRITER", "ISRC", "REM", "CDTEXTFILE"};
+constexpr std::array<std::string_view, 5> kIgnoredCommands = {"CATALOG", "SONGWRITER", "ISRC",
+                                                              "REM", "CDTEXTFILE"};
+
+// The text of a TITLE or PERFORMER line: the quoted text, up to the line's end when the quote
+// is not closed, or else the rest of the line. Sheets in the wild quote carelessly, and a text
+// is no reason to refuse a disc.
+std::string_view TextArgument(std::string_view rest) {
+  while (!rest.empty() && IsBlank(rest.front()))
+    rest.remove_prefix(1);
+  if (!rest.empty() && rest.front() == '"') {
+    rest.remove_prefix(1);
+    return rest.substr(0, rest.find('"'));
+  }
+  while (!rest.empty() && IsBlank(rest.back()))
+    rest.remove_suffix(1);
+  return rest;
+}
 
 bool HasIndexOne(const CueTrack& track) {
   return std::any_of(track.indexes.begin(), track.indexes.end(),
@@ -179,6 +194,15 @@ bool Parser::Line(int number, std::string_view text) {
     ++end;
   const std::string_view name = text.substr(start, end - start);
   if (name.empty()) return true;
+  CueTexts& texts = sheet_.tracks.empty() ? sheet_.texts : sheet_.tracks.back().texts;
+  if (SameWord(name, "TITLE")) {
+    texts.title = TextArgument(text.substr(end));
+    return true;
+  }
+  if (SameWord(name, "PERFORMER")) {
+    texts.performer = TextArgument(text.substr(end));
+    return true;
+  }
   for (std::string_view ignored : kIgnoredCommands) {
     if (SameWord(name, ignored)) return true;
   }

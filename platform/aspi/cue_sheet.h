@@ -4,9 +4,11 @@
 //
 // Understood: FILE (BINARY, or MOTOROLA for big-endian audio samples), TRACK nn with AUDIO,
 // MODE1/2352, MODE2/2352 or MODE1/2048, INDEX nn mm:ss:ff, PREGAP and POSTGAP (silence that
-// is not in the file) and FLAGS (DCP, 4CH, PRE, SCMS). CATALOG, TITLE, PERFORMER, SONGWRITER,
-// ISRC, REM and CDTEXTFILE are accepted and ignored. Commands are matched without regard to
-// case; a FILE path that is not absolute is taken relative to the sheet's folder.
+// is not in the file) and FLAGS (DCP, 4CH, PRE, SCMS). TITLE and PERFORMER, of the disc before
+// the first TRACK and of a track after it, are kept for the drive's CD-Text; whatever follows
+// them, they never make a sheet fail. CATALOG, SONGWRITER, ISRC, REM and CDTEXTFILE are
+// accepted and ignored. Commands are matched without regard to case; a FILE path that is not
+// absolute is taken relative to the sheet's folder.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,12 @@ struct CueFile {
   int line = 0;
 };
 
+// TITLE and PERFORMER as the sheet writes them: its own bytes, UTF-8 or Latin-1.
+struct CueTexts {
+  std::string title;
+  std::string performer;
+};
+
 struct CueIndex {
   int number = 0;
   int file = 0;          // into CueSheet::files
@@ -45,6 +53,7 @@ struct CueTrack {
   int64_t pregap = 0;             // frames of silence before the track's data
   int64_t postgap = 0;            // frames of silence after it
   std::vector<CueIndex> indexes;  // numbers ascending by one; the first is 0 or 1
+  CueTexts texts;
   int line = 0;
 };
 
@@ -52,6 +61,7 @@ struct CueSheet {
   std::string cuePath;  // names the sheet in messages
   std::vector<CueFile> files;
   std::vector<CueTrack> tracks;  // numbered 1, 2, 3, ...; at least one
+  CueTexts texts;                // the disc's
 };
 
 // Reads the sheet's text. On failure returns false and sets error to

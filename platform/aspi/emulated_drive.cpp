@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/aspi/cd_text_format.h"
 #include "platform/aspi/emulated_read_cd.h"
 #include "platform/aspi/scsi_opcodes.h"
 
@@ -97,6 +98,8 @@ CommandResult EmulatedDrive::NotReady() const {
 
 CommandResult EmulatedDrive::ReadToc(ScsiCommand& command) {
   if (const CommandResult notReady = NotReady()) return notReady;
+  if (TocFormat(command.cdb) == kTocFormatCdText)
+    return AnswerReadCdText(disc_->cdTextPacks(), command);
   return AnswerReadToc(disc_->layout(), command);
 }
 

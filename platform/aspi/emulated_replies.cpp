@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/aspi/byte_order.h"
+#include "platform/aspi/cd_text_format.h"
 #include "platform/aspi/msf.h"
 
 namespace aspi {
@@ -64,14 +65,17 @@ CommandResult AnswerInquiry(ScsiCommand& command) {
   return std::nullopt;
 }
 
+// The format sits in byte 2 (MMC) or, on older drives, in the top bits of byte 9.
+uint8_t TocFormat(const uint8_t* cdb) {
+  return (cdb[2] & 0x0F) != 0 ? (cdb[2] & 0x0F) : (cdb[9] >> 6);
+}
+
 CommandResult AnswerReadToc(const DiscLayout& layout, ScsiCommand& command) {
   const uint8_t* cdb = command.cdb;
   const bool msf = (cdb[1] & 0x02) != 0;
-  // The format sits in byte 2 (MMC) or, on older drives, in the top bits of byte 9.
-  const uint8_t format = (cdb[2] & 0x0F) != 0 ? (cdb[2] & 0x0F) : (cdb[9] >> 6);
   const uint8_t startTrack = cdb[6];
   const int lastTrack = layout.tracks.back().number;
-  if (format != 0 || (startTrack > lastTrack && startTrack != kLeadOutTrack)) {
+  if (TocFormat(cdb) != 0 || (startTrack > lastTrack && startTrack != kLeadOutTrack)) {
     return kInvalidFieldInCdb;
   }
   std::array<uint8_t, kTocHeader + 100 * kTocDescriptor> reply{};
@@ -89,6 +93,17 @@ CommandResult AnswerReadToc(const DiscLayout& layout, ScsiCommand& command) {
   reply[2] = static_cast<uint8_t>(layout.tracks.front().number);
   reply[3] = static_cast<uint8_t>(lastTrack);
   CopyReply(command, reply.data(), static_cast<uint32_t>(length), BigEndian16(&cdb[7]));
+  return std::nullopt;
+}
+
+CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, ScsiCommand& command) {
+  if (packs.empty()) return kInvalidFieldInCdb;
+  std::vector<uint8_t> reply(kCdTextHeaderBytes);
+  // The data length counts the bytes after itself; a block holds at most 256 packs.
+  PutBigEndian16(&reply[0], static_cast<uint16_t>(packs.size() + 2));
+  reply.insert(reply.end(), packs.begin(), packs.end());
+  CopyReply(command, reply.data(), static_cast<uint32_t>(reply.size()),
+            BigEndian16(&command.cdb[7]));
   return std::nullopt;
 }
 

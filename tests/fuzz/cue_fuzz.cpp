@@ -1,11 +1,15 @@
 // libFuzzer target: any bytes as a CUE sheet; a sheet that parses is then placed on a disc
-// with file sizes drawn from the input, and the layout's promises are checked.
+// with file sizes drawn from the input, and the layout's promises are checked, and its
+// CD-Text packs are built: whatever its texts, they fit one block, in order, each with its CRC.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/aspi/byte_order.h"
+#include "platform/aspi/cd_text_format.h"
+#include "platform/aspi/cd_text_packs.h"
 #include "platform/aspi/cue_sheet.h"
 #include "platform/aspi/disc_layout.h"
 
@@ -37,6 +41,16 @@ void CheckLayout(const aspi::DiscLayout& layout) {
   }
 }
 
+void CheckCdTextPacks(const std::vector<uint8_t>& packs) {
+  if (packs.size() % aspi::kCdTextPackBytes != 0) __builtin_trap();
+  if (packs.size() > 256 * aspi::kCdTextPackBytes) __builtin_trap();
+  for (std::size_t at = 0; at < packs.size(); at += aspi::kCdTextPackBytes) {
+    if (packs[at + aspi::kPackSequence] != at / aspi::kCdTextPackBytes) __builtin_trap();
+    const uint16_t crc = aspi::BigEndian16(&packs[at + aspi::kCdTextPackCrcAt]);
+    if (crc != aspi::CdTextPackCrc(&packs[at])) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -45,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   aspi::CueSheet sheet;
   std::string error;
   if (!aspi::ParseCueSheet(text, "fuzz.cue", sheet, error)) return 0;
+  CheckCdTextPacks(aspi::BuildCdTextPacks(sheet));
   aspi::DiscLayout layout;
   if (aspi::BuildDiscLayout(sheet, FileSizes(data, size, sheet.files.size()), layout, error)) {
     CheckLayout(layout);

@@ -5,9 +5,11 @@
 
 #include "cdrom/TCDBASIC.h"
 #include "platform/aspi/byte_order.h"
+#include "tests/support/cd_text_packs.h"
 #include "tests/support/fake_drive_fixture.h"
 
 using namespace aspi;
+using namespace std::string_view_literals;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -212,6 +214,43 @@ TEST_F(TocTest, FailureKeepsEntriesButEmptiesTheTable) {
   EXPECT_FALSE(toc.MSF);
   EXPECT_EQ(toc.Entries[1].TrackNumber, 0xAA);
   EXPECT_EQ(toc.Entries[1].Address, 9u);
+}
+
+using CdTextCommandTest = FakeDriveTest;
+
+// The header first, for the length; then exactly the whole reply, which is decoded.
+TEST_F(CdTextCommandTest, HeaderFirstThenTheWholeReply) {
+  const Bytes reply = TestCdTextReply({TestPack(0x80, 0, 0, 0x00, "Disc\0One\0\0\0\0"sv)});
+  fake->SetResponder([reply](ScsiCommand& c) { AnswerData(c, reply); });
+  fake->ClearCommands();
+  TCdText text;
+  ASSERT_TRUE(drive->ReadCdText(text)) << ASPIErrorText[drive->FLastError];
+  EXPECT_EQ(text.Titles[0], "Disc");
+  EXPECT_EQ(text.Titles[1], "One");
+  EXPECT_EQ(Cdbs(), (std::vector<Bytes>{{0x43, 0, 0x05, 0, 0, 0, 0, 0, 4, 0},
+                                        {0x43, 0, 0x05, 0, 0, 0, 0, 0, 22, 0}}));
+  const auto commands = fake->Commands();
+  EXPECT_TRUE(commands[1].dataIn);
+  EXPECT_EQ(commands[1].dataLength, 22u);
+}
+
+// A drive without CD-Text refuses the header: nothing more is asked. A header that claims
+// more than eight blocks of 256 packs is read only that far, and the reply refused.
+TEST_F(CdTextCommandTest, RefusalsAndClaimsBeyondEightBlocks) {
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 5, 0x24, 0); });
+  fake->ClearCommands();
+  TCdText text;
+  EXPECT_FALSE(drive->ReadCdText(text));
+  EXPECT_EQ(drive->FLastError, Err_SenseIllegalRequest);
+  EXPECT_EQ(fake->Commands().size(), 1u);
+
+  const Bytes header{0xFF, 0xFF, 0, 0};
+  fake->SetResponder([header](ScsiCommand& c) { AnswerData(c, header); });
+  fake->ClearCommands();
+  EXPECT_FALSE(drive->ReadCdText(text));
+  EXPECT_EQ(drive->FLastError, Err_None);
+  ASSERT_EQ(fake->Commands().size(), 2u);
+  EXPECT_EQ(fake->Commands()[1].dataLength, 4u + 8 * 256 * 18);
 }
 
 Bytes InquiryReply(const char* vendor, const char* product, const char* revision) {

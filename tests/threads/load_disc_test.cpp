@@ -11,6 +11,7 @@
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/made_up_tracks.h"
+#include "tests/support/titled_sheet.h"
 
 namespace {
 
@@ -89,6 +90,40 @@ TEST_F(LoadDiscTest, UnreadableTocKeepsTheOldTable) {
   EXPECT_EQ(PlayState, psNoDisc);
   EXPECT_EQ(Tracks.Count, 2);
   EXPECT_EQ(Tracks.Entries[2].LengthFrames, 400);
+}
+
+// The disc's CD-Text under the player's numbering: with the data track first, entry 1 is the
+// disc's track 2. No entry past the kept tracks gets a text.
+TEST_F(LoadDiscTest, TitlesFollowTheKeptTracks) {
+  TestDiscImage image({{true, 300}, {false, 150}, {false, 75}});
+  StartEngine({WriteTitledSheet(
+      image, "TITLE \"Disc\"\nPERFORMER \"Band\"\n",
+      {"TITLE \"Data\"\n", "TITLE \"One\"\nPERFORMER \"Ann\"\n", "TITLE \"Two\"\n"})});
+  LoadDiscByPolling();
+  ASSERT_EQ(Tracks.Count, 2);
+  EXPECT_EQ(DiscTitles.Title, "Disc");
+  EXPECT_EQ(DiscTitles.Performer, "Band");
+  EXPECT_EQ(DiscTitles.TrackTitles[1], "One");
+  EXPECT_EQ(DiscTitles.TrackTitles[2], "Two");
+  EXPECT_EQ(DiscTitles.TrackTitles[3], "");
+  EXPECT_EQ(DiscTitles.TrackPerformers[1], "Ann");
+  EXPECT_EQ(DiscTitles.TrackPerformers[2], "");
+}
+
+// A disc without CD-Text (the drive refuses the command) leaves no title of the disc before.
+TEST_F(LoadDiscTest, DiscWithoutTitlesEmptiesThem) {
+  TestDiscImage image({{false, 150}, {false, 75}});
+  StartEngine({image.cuePath()});
+  DiscTitles.Title = "Earlier disc";
+  DiscTitles.Performer = "Earlier band";
+  DiscTitles.TrackTitles[2] = "Earlier track";
+  DiscTitles.TrackPerformers[1] = "Earlier singer";
+  LoadDiscByPolling();
+  EXPECT_EQ(Tracks.Count, 2);
+  EXPECT_EQ(DiscTitles.Title, "");
+  EXPECT_EQ(DiscTitles.Performer, "");
+  EXPECT_EQ(DiscTitles.TrackTitles[2], "");
+  EXPECT_EQ(DiscTitles.TrackPerformers[1], "");
 }
 
 // Polling: the drive's first answer after a load is a unit attention; the next tick loads.

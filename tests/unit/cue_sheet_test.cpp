@@ -160,6 +160,59 @@ TEST(CueSheetTest, FilePathsAreRelativeToTheSheetsFolder) {
   EXPECT_EQ(sheet.files[1].line, 2);
 }
 
+struct TextCase {
+  const char* name;
+  std::string lines;  // put before the first TRACK, and again after TRACK 01
+  std::string title;
+  std::string performer;
+};
+
+// Careless quoting never refuses a sheet: a text is what a reader of the line would take.
+const TextCase kTextCases[] = {
+    {"Quoted", "TITLE \"Velora Demo Disc\"\nPERFORMER \"Velora\"\n", "Velora Demo Disc", "Velora"},
+    {"UnquotedWords", "title   Two  Words  \r\nPerformer x\n", "Two  Words", "x"},
+    {"UnclosedQuote", "TITLE \"open to the end \nPERFORMER \"\"\n", "open to the end ", ""},
+    {"TextAfterTheClosingQuote", "TITLE \"A\" B\nPERFORMER\n", "A", ""},
+    {"LaterLineWins", "TITLE one\nTITLE \"two\"\n", "two", ""},
+    {"BytesKeptAsWritten", "TITLE \"Caf\xC3\xA9 \x01\xE9\"\n", "Caf\xC3\xA9 \x01\xE9", ""},
+    {"LongText", "TITLE \"" + std::string(3000, 'x') + "\"\n", std::string(3000, 'x'), ""},
+};
+
+class CueTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CueTextTest, DiscAndTrackTextsAreKept) {
+  const TextCase& c = GetParam();
+  CueSheet sheet;
+  std::string error;
+  ASSERT_TRUE(ParseCueSheet(c.lines + "FILE d.bin BINARY\nTRACK 01 AUDIO\n" + c.lines +
+                                "INDEX 01 00:00:00\nTRACK 02 AUDIO\nINDEX 01 00:00:10\n",
+                            "/discs/t.cue", sheet, error))
+      << error;
+  EXPECT_EQ(sheet.texts.title, c.title);
+  EXPECT_EQ(sheet.texts.performer, c.performer);
+  EXPECT_EQ(sheet.tracks[0].texts.title, c.title);
+  EXPECT_EQ(sheet.tracks[0].texts.performer, c.performer);
+  EXPECT_EQ(sheet.tracks[1].texts.title, "") << "track 2 has no TITLE";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, CueTextTest, ::testing::ValuesIn(kTextCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The disc's texts stay the disc's when the tracks have their own.
+TEST(CueSheetTest, TrackTextsAreTheTracksOwn) {
+  CueSheet sheet;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCueSheet("PERFORMER \"Disc\"\nFILE d.bin BINARY\nTRACK 01 AUDIO\n"
+                    "PERFORMER \"One\"\nINDEX 01 00:00:00\nTITLE \"First\"\n",
+                    "/discs/t.cue", sheet, error))
+      << error;
+  EXPECT_EQ(sheet.texts.performer, "Disc");
+  EXPECT_EQ(sheet.texts.title, "");
+  EXPECT_EQ(sheet.tracks[0].texts.performer, "One");
+  EXPECT_EQ(sheet.tracks[0].texts.title, "First");
+}
+
 struct BadCase {
   const char* name;
   std::string text;

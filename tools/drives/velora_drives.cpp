@@ -1,6 +1,6 @@
 // velora-drives: lists the CD-ROM drives the player finds (real drives and emulated ones from
-// VELORA_DISC_IMAGES) with their display names, prints the table of contents of each disc,
-// and opens or closes a drive's tray.
+// VELORA_DISC_IMAGES) with their display names, prints the table of contents of each disc
+// with its CD-Text titles, and opens or closes a drive's tray.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "usage: velora-drives [--drive N] [--open | --close]\n"
     "\n"
     "Lists the CD-ROM drives Velora finds, by index, display name and SCSI address, and the\n"
-    "table of contents of the disc in each one.\n"
+    "table of contents of the disc in each one, with its titles when it has CD-Text.\n"
     "  --drive N   only drive N (an index of the list)\n"
     "  --open      open the tray of the drive given by --drive\n"
     "  --close     close the tray of the drive given by --drive\n"
@@ -78,8 +78,18 @@ bool WaitForDisc() {
   return false;
 }
 
-void PrintToc(const TTocData& toc) {
+// A track's title, and its performer where that is not the disc's.
+std::string TrackText(const TCdText& text, int track) {
+  std::string line = text.Titles[track];
+  const std::string& performer = text.Performers[track];
+  if (!performer.empty() && performer != text.Performers[0]) line += " / " + performer;
+  return line.empty() ? line : "  " + line;
+}
+
+void PrintToc(const TTocData& toc, const TCdText& text) {
   std::printf("    tracks %d to %d\n", toc.FirstTrack, toc.LastTrack);
+  if (!text.Titles[0].empty()) std::printf("    title: %s\n", text.Titles[0].c_str());
+  if (!text.Performers[0].empty()) std::printf("    performer: %s\n", text.Performers[0].c_str());
   std::printf("    track  type    start LBA  start     length\n");
   for (int i = 0; i < toc.Count; ++i) {
     const TTocEntry& entry = toc.Entries[i];
@@ -88,9 +98,11 @@ void PrintToc(const TTocData& toc) {
       break;
     }
     const uint32_t next = i + 1 < toc.Count ? toc.Entries[i + 1].Address : entry.Address;
-    std::printf("    %5u  %-6s %9u  %s  %s\n", entry.TrackNumber,
+    const bool track = entry.TrackNumber >= 1 && entry.TrackNumber < kCdTextEntries;
+    const std::string title = track ? TrackText(text, entry.TrackNumber) : std::string();
+    std::printf("    %5u  %-6s %9u  %s  %s%s\n", entry.TrackNumber,
                 entry.DataTrack ? "data" : "audio", entry.Address, Msf(entry.Address + 150).c_str(),
-                Msf(next - entry.Address).c_str());
+                Msf(next - entry.Address).c_str(), title.c_str());
   }
 }
 
@@ -107,7 +119,10 @@ void DescribeDrive(int index) {
   } else if (!CdRom->ReadTOC(false, 0, toc)) {
     std::printf("    table of contents unreadable (%s)\n", ASPIErrorText[CdRom->FLastError]);
   } else {
-    PrintToc(toc);
+    // A disc without CD-Text, or a drive that refuses the command, shows no titles.
+    TCdText text;
+    CdRom->ReadCdText(text);
+    PrintToc(toc, text);
   }
 }
 

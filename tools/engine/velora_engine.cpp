@@ -45,6 +45,13 @@ void ApplyEffects(const EngineOptions& options) {
   EffectSettings.RecordFileName = options.recordFile;
 }
 
+// A line for each text of the disc's CD-Text that it has: "disc title: ...", or under a
+// track's line "  title: ...".
+void ReportTexts(const char* indent, const std::string& title, const std::string& performer) {
+  if (!title.empty()) std::printf("%stitle: %s\n", indent, title.c_str());
+  if (!performer.empty()) std::printf("%sperformer: %s\n", indent, performer.c_str());
+}
+
 // Checks the track choice against the loaded disc and starts playing.
 bool StartSequence(const EngineOptions& options) {
   std::vector<int> named = options.program;
@@ -141,6 +148,7 @@ class EngineRun {
   }
 
   void Start() {
+    ReportTexts("disc ", DiscTitles.Title, DiscTitles.Performer);
     if (!StartSequence(options_)) {
       Finish(kExitDisc);
     } else if (EffectSettings.RecordOn && !Recording) {
@@ -202,7 +210,11 @@ int ReportRecording(const EngineOptions& options, int status) {
 
 void ReportTrackStarts() {
   SetPlayButtonPictureHandler([](const char* picture) {
-    if (std::string(picture) == "BMPPAUSE") std::printf("track %02d\n", CurrentTrack);
+    if (std::string(picture) == "BMPPAUSE") {
+      std::printf("track %02d\n", CurrentTrack);
+      ReportTexts("  ", DiscTitles.TrackTitles[CurrentTrack],
+                  DiscTitles.TrackPerformers[CurrentTrack]);
+    }
     std::fflush(stdout);
   });
 }
