@@ -93,23 +93,28 @@ TMprisStatus Status() {
 // player knows the position in whole seconds only (ElapsedSeconds), the stream to the frame,
 // and the stream ignores a skip that would leave the track: so the target keeps clear of the
 // track's start by a frame and of its end by two seconds.
-void SkipTo(int64_t TargetFrames) {
+void SkipTo(int64_t TargetFrames, int64_t ElapsedFrames) {
   const int64_t last = Tracks.Entries[CurrentTrack].LengthFrames - 2 * kFramesPerSecond;
   const int64_t target = std::clamp<int64_t>(TargetFrames, 1, std::max<int64_t>(1, last));
-  PostSkip(static_cast<int32_t>(target - int64_t{ElapsedSeconds} * kFramesPerSecond));
+  PostSkip(static_cast<int32_t>(target - ElapsedFrames));
+}
+
+int64_t ElapsedFrames() {
+  return int64_t{ElapsedSeconds} * kFramesPerSecond;
 }
 
 void Seek(int64_t OffsetUs) {
   if (PlayState != psPlaying || !TrackOnDisc(CurrentTrack)) return;
-  SkipTo(int64_t{ElapsedSeconds} * kFramesPerSecond + FramesOf(OffsetUs));
+  const int64_t elapsed = ElapsedFrames();
+  SkipTo(elapsed + FramesOf(OffsetUs), elapsed);
 }
 
 // A position outside the track, or for a track that no longer plays, is ignored.
 void SetPosition(const std::string& Id, int64_t PositionUs) {
   if (PlayState != psPlaying || !TrackOnDisc(CurrentTrack) || Id != TrackId(CurrentTrack)) return;
-  const int64_t frames = FramesOf(PositionUs);
-  if (frames < 0 || frames > Tracks.Entries[CurrentTrack].LengthFrames) return;
-  SkipTo(frames);
+  if (PositionUs < 0 || PositionUs > MicrosecondsOf(Tracks.Entries[CurrentTrack].LengthFrames))
+    return;
+  SkipTo(FramesOf(PositionUs), ElapsedFrames());
 }
 
 void Stop() {
