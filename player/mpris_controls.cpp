@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 
 #include "audio/stream_state.h"
 #include "platform/cd_audio.h"
@@ -24,8 +23,8 @@ bool DiscLoaded() {
   return Playing() || PlayState == psStopped;
 }
 
-// The playback-mode menu opens only with a disc that plays or is stopped.
-bool ModeMenuOpens() {
+// The Play/stop button and the playback-mode menu act only with a disc that plays or is stopped.
+bool PlayingOrStopped() {
   return PlayState == psPlaying || PlayState == psStopped;
 }
 
@@ -79,7 +78,7 @@ TMprisStatus Status() {
   status.LoopStatus = LoopStatusOf(PlayMode);
   status.Shuffle = PlayMode == pmRandom;
   status.CanControl = DiscLoaded();
-  status.CanPlay = (PlayState == psStopped || PlayState == psPlaying) && !programEmpty;
+  status.CanPlay = PlayingOrStopped() && !programEmpty;
   status.CanPause = Playing();
   status.CanGoNext = Playing();
   status.CanGoPrevious = PlayState == psPlaying;
@@ -89,10 +88,11 @@ TMprisStatus Status() {
   return status;
 }
 
-// Moves what plays to TargetFrames into the current track through the fast-forward skip. The
-// player knows the position in whole seconds only (ElapsedSeconds), the stream to the frame,
-// and the stream ignores a skip that would leave the track: so the target keeps clear of the
-// track's start by a frame and of its end by two seconds.
+// Moves what plays to TargetFrames into the current track through the fast-forward skip, from
+// ElapsedFrames, where the player sees it. The player knows the position in whole seconds only
+// (ElapsedSeconds), the stream to the frame, and the stream ignores a skip that would leave the
+// track: so the target keeps clear of the track's start by a frame and of its end by two
+// seconds.
 void SkipTo(int64_t TargetFrames, int64_t ElapsedFrames) {
   const int64_t last = Tracks.Entries[CurrentTrack].LengthFrames - 2 * kFramesPerSecond;
   const int64_t target = std::clamp<int64_t>(TargetFrames, 1, std::max<int64_t>(1, last));
@@ -124,7 +124,7 @@ void Stop() {
 // Setting what MPRIS shows already changes nothing; anything else chooses the mode it stands
 // for, as the playback-mode menu does.
 void SetLoopStatus(const TMprisWindow& Window, const std::string& Loop) {
-  if (!ModeMenuOpens() || Loop == LoopStatusOf(PlayMode)) return;
+  if (!PlayingOrStopped() || Loop == LoopStatusOf(PlayMode)) return;
   if (Loop == "None") {
     Window.ChooseMode(pmNormal);
   } else if (Loop == "Track") {
@@ -135,7 +135,7 @@ void SetLoopStatus(const TMprisWindow& Window, const std::string& Loop) {
 }
 
 void SetShuffle(const TMprisWindow& Window, bool Shuffle) {
-  if (!ModeMenuOpens() || Shuffle == (PlayMode == pmRandom)) return;
+  if (!PlayingOrStopped() || Shuffle == (PlayMode == pmRandom)) return;
   Window.ChooseMode(Shuffle ? pmRandom : pmNormal);
 }
 
