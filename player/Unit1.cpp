@@ -14,13 +14,16 @@
 #include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
 #include "platform/desktop/message_boxes.h"
+#include "platform/desktop/mpris_service.h"
 #include "platform/desktop/notify_icon.h"
 #include "platform/desktop/open_document.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
+#include "player/mpris_controls.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
+#include "player/track_titles.h"
 #include "settings/Unit7.h"
 #include "settings/settings.h"
 #include "skin/Trayicon.h"
@@ -130,7 +133,7 @@ TForm1::TForm1(QWidget* Owner)
   connect(ui_->Image1, &TPicture::DblClick, this, &TForm1::Image1DblClick);
 
   TrayIcon1->SetIcon(QIcon(":/images/velora.png"));
-  TrayIcon1->SetToolTip("Velora");
+  TrayIcon1->SetToolTip(toolTip_);
   TrayIcon1->OnClick = [this](QObject*) { TrayIcon1Click(); };
   TrayIcon1->PopupMenu = PopupMenu1;
   TrayIcon1->Loaded();
@@ -140,6 +143,14 @@ TForm1::TForm1(QWidget* Owner)
 
   SetPlayButtonPictureHandler([this](const char* ResourceName) {
     ui_->SpeedButton1->setIcon(QIcon(QString(":/") + ResourceName));
+  });
+
+  MediaControls = MprisPlayer({
+      .Raise = [this] { TrayIcon1Click(); },
+      // The window's close ends the service, which must not happen inside its own call.
+      .Quit = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); },
+      .PlayPause = [this] { SpeedButton1Click(); },
+      .ChooseMode = [this](TPlayMode Mode) { ChooseMode(Mode); },
   });
 
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -185,6 +196,7 @@ void TForm1::FormCreate() {
   ProgramList.Count = 0;
   ProgramList.Index = 0;
   FindCdRomDrives();
+  mpris_ = TMprisService::Start(MediaControls);
   VisualPlugMenu = ScanVisPlugins(PopupMenu1);
   SelectActiveDrive(ActiveDrive);
   OpenWaveOutput();
@@ -232,6 +244,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 
 void TForm1::FormClose() {
   closed_ = true;
+  mpris_.reset();
   RunPlayerCommand(pcStop);
   // A running visualization's window goes with the player's.
   EndVisPlugin();
@@ -247,6 +260,16 @@ void TForm1::Timer1Timer() {
   if (!Form7) return;
   ShowFP();
   CheckPlayState();
+  ShowNowPlaying();
+}
+
+void TForm1::ShowNowPlaying() {
+  const std::string tip = NowPlayingToolTip();
+  if (tip != toolTip_) {
+    toolTip_ = tip;
+    TrayIcon1->SetToolTip(tip);
+  }
+  if (mpris_) mpris_->Update();
 }
 
 void TForm1::ShowFP() {
@@ -379,7 +402,11 @@ void TForm1::TrkmenuHandler(QAction* Item) {
 }
 
 void TForm1::TimemenuHandler(QAction* Item) {
-  PlayMode = static_cast<TPlayMode>(Item->data().toInt());
+  ChooseMode(static_cast<TPlayMode>(Item->data().toInt()));
+}
+
+void TForm1::ChooseMode(TPlayMode Mode) {
+  PlayMode = Mode;
   // The other modes take effect at the next track change, without stopping what plays.
   if (PlayMode != pmProgram) return;
   StopPlay();

@@ -9,12 +9,16 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/desktop/mpris_player.h"
+#include "player/player_commands.h"
 #include "skin/window_drag.h"
 
 class QAction;
 class QMenu;
 class TBitmapRgn;
+class TMprisService;
 class TTrayIcon;
 class VOBU;
 
@@ -63,6 +67,8 @@ class TForm1 : public QWidget {
   QMenu* BuildModeMenu();
   void TrkmenuHandler(QAction* Item);
   void TimemenuHandler(QAction* Item);
+  // What choosing Mode in the playback-mode menu does.
+  void ChooseMode(TPlayMode Mode);
 
   void OpenVelora1Click();
   void Help2Click();
@@ -97,6 +103,9 @@ class TForm1 : public QWidget {
   // Whether the desktop has a notification area to hide into; the desktop's own answer
   // unless a test puts in another.
   std::function<bool()> notificationArea_;
+  // The player for the desktop's media controls, offered on the session bus from FormCreate
+  // to FormClose when there is one.
+  TMprisPlayer MediaControls;
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -105,11 +114,15 @@ class TForm1 : public QWidget {
  private:
   void BuildPopupMenu1();
   void ShowTipOfTheDay();
+  // The playing track's title in the tool tip, and the media controls' changes on the bus.
+  void ShowNowPlaying();
 
   std::unique_ptr<Ui::TForm1> ui_;
   TDragState drag_;
   bool closed_ = false;
   std::unique_ptr<VOBU> stream_;
+  std::unique_ptr<TMprisService> mpris_;
+  std::string toolTip_ = "Velora";
 };
 
 extern TForm1* Form1;

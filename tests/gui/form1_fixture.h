@@ -47,6 +47,8 @@ class Form1Test : public ::testing::Test {
   TempConfigHome config;
   TempDir runtime;
   ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+  // The player offers itself on the session bus it finds: none, unless a test brings its own.
+  ScopedEnv noSessionBus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
   TVirtualWaveDevice device;
   // Three audio tracks of eight seconds each.
   TestDiscImage disc{{{false, 600, 0}, {false, 600, 0}, {false, 600, 0}}};

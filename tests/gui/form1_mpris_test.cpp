@@ -1,0 +1,416 @@
+// The desktop's media controls on the real main window: each MPRIS call in each player state
+// against the player's own commands, what MPRIS shows of the state, the playback mode both
+// ways, the track's metadata and titles, seeking within the track, the tool tip, and the
+// service that the window offers on a session bus from its start to its close.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCall>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "audio/audio_block.h"
+#include "audio/stream_state.h"
+#include "player/Unit1.h"
+#include "player/player_commands.h"
+#include "player/track_table.h"
+#include "skin/Trayicon.h"
+#include "skin/Unit5.h"
+#include "tests/gui/form1_fixture.h"
+#include "tests/gui/support/private_bus.h"
+
+namespace {
+
+using TCall = std::function<void()> TMprisPlayer::*;
+
+// The disc loaded, the status timer stopped so that a state set by hand stays, no titles.
+class Form1Mpris : public LoadedForm1Test {
+ protected:
+  void SetUp() override {
+    LoadedForm1Test::SetUp();
+    Form1->Timer1.stop();
+    DiscTitles = {};
+  }
+  void TearDown() override {
+    LoadedForm1Test::TearDown();
+    DiscTitles = {};
+  }
+
+  TMprisPlayer& Mpris() { return Form1->MediaControls; }
+  TMprisStatus Status() { return Mpris().Status(); }
+
+  // The player in State at track 2: playing for real, the other states set by hand.
+  void Enter(TPlayState State) {
+    if (State == psPlaying) {
+      PlayStalled(2);
+      LetDevicePlay();  // commands wait for the stream
+      return;
+    }
+    CurrentTrack = 2;
+    PlayState = State;
+  }
+};
+
+struct CommandCase {
+  const char* name;
+  TPlayState from;
+  TCall call;
+  TPlayState state;
+  int32_t track;
+  const char* picture;  // the Play/stop button's, when the call shows one
+};
+
+class MprisCommands : public Form1Mpris, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(MprisCommands, AsThePlayersOwnCommands) {
+  const CommandCase& c = GetParam();
+  Enter(c.from);
+  (Mpris().*c.call)();
+  EXPECT_EQ(PlayState, c.state);
+  EXPECT_EQ(CurrentTrack, c.track);
+  if (c.picture) {
+    EXPECT_TRUE(ShowsPicture(Button(1)->icon(), c.picture));
+  }
+}
+
+constexpr TCall kPlay = &TMprisPlayer::Play, kPause = &TMprisPlayer::Pause,
+                kPlayPause = &TMprisPlayer::PlayPause, kStop = &TMprisPlayer::Stop,
+                kNext = &TMprisPlayer::Next, kPrevious = &TMprisPlayer::Previous;
+const char* const kPlaying = ":/BMPPAUSE";
+const char* const kStopped = ":/BMPPLAY";
+
+const CommandCase kCommands[] = {
+    {"PlayingPlay", psPlaying, kPlay, psPlaying, 2, kPlaying},
+    {"PlayingPause", psPlaying, kPause, psStopped, 2, kStopped},
+    {"PlayingPlayPause", psPlaying, kPlayPause, psStopped, 2, kStopped},
+    {"PlayingStop", psPlaying, kStop, psStopped, 2, kStopped},
+    {"PlayingNext", psPlaying, kNext, psPlaying, 3, kPlaying},
+    {"PlayingPrevious", psPlaying, kPrevious, psPlaying, 1, kPlaying},
+    {"StoppedPlay", psStopped, kPlay, psPlaying, 2, kPlaying},
+    {"StoppedPause", psStopped, kPause, psStopped, 2, nullptr},
+    {"StoppedPlayPause", psStopped, kPlayPause, psPlaying, 2, kPlaying},
+    {"StoppedStop", psStopped, kStop, psStopped, 2, nullptr},
+    {"StoppedNext", psStopped, kNext, psStopped, 2, nullptr},
+    {"StoppedPrevious", psStopped, kPrevious, psStopped, 2, nullptr},
+    // The moment between two tracks shows as playing: Pause and Stop stop the sequence.
+    {"TrackEndPlay", psTrackEnd, kPlay, psTrackEnd, 2, nullptr},
+    {"TrackEndPause", psTrackEnd, kPause, psStopped, 2, kStopped},
+    {"TrackEndPlayPause", psTrackEnd, kPlayPause, psTrackEnd, 2, nullptr},
+    {"TrackEndStop", psTrackEnd, kStop, psStopped, 2, kStopped},
+    {"TrackEndNext", psTrackEnd, kNext, psTrackEnd, 3, nullptr},
+    {"TrackEndPrevious", psTrackEnd, kPrevious, psTrackEnd, 2, nullptr},
+    {"NoDiscPlay", psNoDisc, kPlay, psNoDisc, 2, kStopped},
+    {"NoDiscPause", psNoDisc, kPause, psNoDisc, 2, nullptr},
+    {"NoDiscPlayPause", psNoDisc, kPlayPause, psNoDisc, 2, kStopped},
+    {"NoDiscStop", psNoDisc, kStop, psNoDisc, 2, nullptr},
+    {"NoDiscNext", psNoDisc, kNext, psNoDisc, 2, nullptr},
+    {"NoDiscPrevious", psNoDisc, kPrevious, psNoDisc, 2, nullptr},
+    {"ReadErrorPlay", psReadError, kPlay, psReadError, 2, kStopped},
+    {"ReadErrorPause", psReadError, kPause, psReadError, 2, nullptr},
+    {"ReadErrorPlayPause", psReadError, kPlayPause, psReadError, 2, kStopped},
+    {"ReadErrorStop", psReadError, kStop, psReadError, 2, nullptr},
+    {"ReadErrorNext", psReadError, kNext, psReadError, 2, nullptr},
+    {"ReadErrorPrevious", psReadError, kPrevious, psReadError, 2, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, MprisCommands, testing::ValuesIn(kCommands),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct ShownCase {
+  const char* name;
+  TPlayState state;
+  TPlayMode mode;
+  const char* status;
+  bool play, pause, next, previous, seek, control;
+};
+
+class MprisShows : public Form1Mpris, public testing::WithParamInterface<ShownCase> {};
+
+// Each Can... is true exactly when its call would do something.
+TEST_P(MprisShows, StatusAndWhatWouldDoSomething) {
+  const ShownCase& c = GetParam();
+  PlayMode = c.mode;
+  Enter(c.state);
+  const TMprisStatus status = Status();
+  EXPECT_EQ(status.PlaybackStatus, c.status);
+  EXPECT_EQ(status.CanPlay, c.play);
+  EXPECT_EQ(status.CanPause, c.pause);
+  EXPECT_EQ(status.CanGoNext, c.next);
+  EXPECT_EQ(status.CanGoPrevious, c.previous);
+  EXPECT_EQ(status.CanSeek, c.seek);
+  EXPECT_EQ(status.CanControl, c.control);
+}
+
+const ShownCase kShown[] = {
+    {"NoDisc", psNoDisc, pmNormal, "Stopped", false, false, false, false, false, false},
+    {"Stopped", psStopped, pmNormal, "Stopped", true, false, false, false, false, true},
+    {"Playing", psPlaying, pmNormal, "Playing", true, true, true, true, true, true},
+    {"TrackEnd", psTrackEnd, pmNormal, "Playing", false, true, true, false, false, true},
+    {"ReadError", psReadError, pmNormal, "Stopped", false, false, false, false, false, false},
+    // Play in Program mode with an empty list plays nothing.
+    {"EmptyProgram", psStopped, pmProgram, "Stopped", false, false, false, false, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, MprisShows, testing::ValuesIn(kShown),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Form1Mpris, LoopStatusAndShuffleShowTheMode) {
+  const std::tuple<TPlayMode, const char*, bool> modes[] = {
+      {pmNormal, "None", false}, {pmRepeatOne, "Track", false}, {pmRepeatAll, "Playlist", false},
+      {pmRandom, "None", true},  {pmProgram, "None", false},
+  };
+  for (const auto& [mode, loop, shuffle] : modes) {
+    PlayMode = mode;
+    EXPECT_EQ(Status().LoopStatus, loop) << mode;
+    EXPECT_EQ(Status().Shuffle, shuffle) << mode;
+  }
+}
+
+struct ModeCase {
+  const char* name;
+  TPlayMode from;
+  std::function<void(TMprisPlayer&)> set;
+  TPlayMode mode;
+};
+
+class MprisSetsMode : public Form1Mpris, public testing::WithParamInterface<ModeCase> {};
+
+// Writing what is shown already changes nothing; anything else chooses the mode it stands for.
+TEST_P(MprisSetsMode, AsTheModeMenu) {
+  PlayMode = GetParam().from;
+  GetParam().set(Mpris());
+  EXPECT_EQ(PlayMode, GetParam().mode);
+  EXPECT_EQ(PlayState, psStopped);
+  EXPECT_FALSE(Form5->isVisible());
+}
+
+auto Loop(const char* Value) {
+  return [Value](TMprisPlayer& Player) { Player.SetLoopStatus(Value); };
+}
+auto Shuffle(bool Value) {
+  return [Value](TMprisPlayer& Player) { Player.SetShuffle(Value); };
+}
+
+const ModeCase kModes[] = {
+    {"NormalLoopTrack", pmNormal, Loop("Track"), pmRepeatOne},
+    {"NormalLoopPlaylist", pmNormal, Loop("Playlist"), pmRepeatAll},
+    {"RepeatAllLoopNone", pmRepeatAll, Loop("None"), pmNormal},
+    {"RepeatOneLoopPlaylist", pmRepeatOne, Loop("Playlist"), pmRepeatAll},
+    {"RandomLoopNone", pmRandom, Loop("None"), pmRandom},
+    {"RandomLoopTrack", pmRandom, Loop("Track"), pmRepeatOne},
+    {"ProgramLoopNone", pmProgram, Loop("None"), pmProgram},
+    {"ProgramLoopPlaylist", pmProgram, Loop("Playlist"), pmRepeatAll},
+    {"NormalLoopUnknown", pmNormal, Loop("Sometimes"), pmNormal},
+    {"NormalShuffleOn", pmNormal, Shuffle(true), pmRandom},
+    {"RepeatOneShuffleOn", pmRepeatOne, Shuffle(true), pmRandom},
+    {"ProgramShuffleOn", pmProgram, Shuffle(true), pmRandom},
+    {"RandomShuffleOff", pmRandom, Shuffle(false), pmNormal},
+    {"RepeatAllShuffleOff", pmRepeatAll, Shuffle(false), pmRepeatAll},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, MprisSetsMode, testing::ValuesIn(kModes),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Form1Mpris, ModeSetWhilePlayingGoesOnPlayingAndTheMenuMarksIt) {
+  Enter(psPlaying);
+  Mpris().SetLoopStatus("Track");
+  EXPECT_EQ(PlayMode, pmRepeatOne);
+  EXPECT_EQ(PlayState, psPlaying);
+  EXPECT_EQ(CurrentTrack, 2);
+  QMenu* menu = Form1->BuildModeMenu();
+  EXPECT_EQ(menu->actions().at(1)->text(), "> Repeat one");
+  delete menu;
+}
+
+// The mode menu does not open without a disc or between tracks, and neither do these.
+TEST_F(Form1Mpris, ModeIsNotSetWhenTheMenuWouldNotOpen) {
+  for (TPlayState state : {psNoDisc, psTrackEnd, psReadError}) {
+    Enter(state);
+    Mpris().SetLoopStatus("Playlist");
+    Mpris().SetShuffle(true);
+    EXPECT_EQ(PlayMode, pmNormal) << state;
+  }
+}
+
+TEST_F(Form1Mpris, MetadataOfTheTrackFromTheTrackTable) {
+  const TMprisTrack track = Status().Track;
+  EXPECT_EQ(track.Id, "/org/velora/track/1");
+  EXPECT_EQ(track.Number, 1);
+  EXPECT_EQ(track.LengthUs, 8'000'000);  // 600 frames
+  EXPECT_EQ(track.Title, "");
+  EXPECT_TRUE(track.Artists.empty());
+  EXPECT_EQ(track.Album, "");
+
+  Enter(psNoDisc);
+  EXPECT_EQ(Status().Track, TMprisTrack{});
+}
+
+TEST_F(Form1Mpris, MetadataWithTheDiscsTitles) {
+  DiscTitles.Title = "The album";
+  DiscTitles.Performer = "The band";
+  DiscTitles.TrackTitles[2] = "Second";
+  DiscTitles.TrackTitles[3] = "Third";
+  DiscTitles.TrackPerformers[3] = "A guest";
+  Enter(psPlaying);
+  EXPECT_EQ(
+      Status().Track,
+      (TMprisTrack{"/org/velora/track/2", 2, 8'000'000, "Second", {"The band"}, "The album"}));
+  Mpris().Next();
+  EXPECT_EQ(Status().Track,
+            (TMprisTrack{"/org/velora/track/3", 3, 8'000'000, "Third", {"A guest"}, "The album"}));
+}
+
+TEST_F(Form1Mpris, PositionIsTheElapsedTimeWhilePlaying) {
+  EXPECT_EQ(Status().PositionUs, 0);
+  PlayStalled(2);
+  EXPECT_EQ(Status().PositionUs, 1'000'000);
+}
+
+struct SeekCase {
+  const char* name;
+  std::function<void(TMprisPlayer&)> call;
+  int32_t landing;  // ElapsedSeconds after the move; -1: ignored
+};
+
+class MprisSeeks : public Form1Mpris, public testing::WithParamInterface<SeekCase> {};
+
+// Track 2 (8 s) plays at one second and waits for the device. Once a skip is in the mailbox
+// the device plays three blocks, enough for the stream to take it and play a block from the
+// new place: ElapsedSeconds then tells where it landed. A skip that would leave the track the
+// stream ignores, and ElapsedSeconds stays.
+TEST_P(MprisSeeks, WithinTheTrack) {
+  PlayStalled(2);
+  constexpr int32_t kUntouched = 12345;
+  SkipFrames = kUntouched;
+  std::jthread steps([this](std::stop_token Stop) {
+    while (!Stop.stop_requested() && StreamMailbox != scSkip)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!Stop.stop_requested()) device.Clock().Step(3 * PlayingTime(kAudioBlockBytes));
+  });
+
+  GetParam().call(Mpris());
+
+  if (GetParam().landing < 0) {
+    EXPECT_EQ(SkipFrames, kUntouched);
+    EXPECT_EQ(ElapsedSeconds, 1);
+    return;
+  }
+  EXPECT_TRUE(HandleMessagesUntil([] { return ElapsedSeconds != 1; }, "the skip to land"));
+  EXPECT_EQ(ElapsedSeconds, GetParam().landing);
+}
+
+auto SeekBy(int64_t Us) {
+  return [Us](TMprisPlayer& Player) { Player.Seek(Us); };
+}
+auto MoveTo(const char* Id, int64_t Us) {
+  return [Id, Us](TMprisPlayer& Player) { Player.SetPosition(Id, Us); };
+}
+
+const SeekCase kSeeks[] = {
+    {"Forward", SeekBy(3'000'000), 4},
+    {"PastTheEndStopsShortOfIt", SeekBy(100'000'000), 6},
+    {"BeforeTheStartGoesToIt", SeekBy(-10'000'000), 0},
+    {"ToAPlace", MoveTo("/org/velora/track/2", 5'000'000), 5},
+    {"ToTheStart", MoveTo("/org/velora/track/2", 0), 0},
+    {"ToTheEndStopsShortOfIt", MoveTo("/org/velora/track/2", 8'000'000), 6},
+    {"PastTheEndIgnored", MoveTo("/org/velora/track/2", 8'100'000), -1},
+    {"BeforeTheStartIgnored", MoveTo("/org/velora/track/2", -1), -1},
+    {"AnotherTrackIgnored", MoveTo("/org/velora/track/1", 2'000'000), -1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moves, MprisSeeks, testing::ValuesIn(kSeeks),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Form1Mpris, SeekWhileStoppedLeavesNoTrace) {
+  constexpr int32_t kUntouched = 12345;
+  SkipFrames = kUntouched;
+  Mpris().Seek(3'000'000);
+  Mpris().SetPosition("/org/velora/track/1", 3'000'000);
+  EXPECT_EQ(SkipFrames, kUntouched);
+}
+
+TEST_F(Form1Mpris, ToolTipNamesThePlayingTrackWhenTheDiscHasTitles) {
+  Enter(psPlaying);
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->TrayIcon1->ToolTip(), "Velora");
+
+  DiscTitles.TrackTitles[2] = "Second";
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->TrayIcon1->ToolTip(), "Velora - 02 Second");
+  DiscTitles.Performer = "The band";
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->TrayIcon1->ToolTip(), "Velora - 02 Second - The band");
+
+  StopPlay();
+  Form1->Timer1Timer();
+  EXPECT_EQ(Form1->TrayIcon1->ToolTip(), "Velora");
+}
+
+TEST_F(Form1Mpris, ToolTipIsCutAtSixtyTwoCharacters) {
+  std::string title;
+  for (int i = 0; i < 60; ++i)
+    title += "é";
+  DiscTitles.TrackTitles[2] = title;
+  Enter(psPlaying);
+  Form1->Timer1Timer();
+  const QString tip = QString::fromStdString(Form1->TrayIcon1->ToolTip());
+  EXPECT_EQ(tip.size(), 62);
+  EXPECT_EQ(tip, "Velora - 02 " + QString(50, QChar(0xE9)));
+}
+
+TEST_F(Form1Mpris, RaiseShowsTheHiddenWindow) {
+  Form1->notificationArea_ = [] { return true; };
+  QTest::mouseClick(Button(6), Qt::LeftButton);
+  ASSERT_FALSE(Form1->isVisible());
+  Mpris().Raise();
+  EXPECT_TRUE(Form1->isVisible());
+}
+
+// The window closes after the call has returned, through its own close: the player stops.
+TEST_F(Form1Mpris, QuitClosesTheWindowAfterTheCall) {
+  Enter(psPlaying);
+  Mpris().Quit();
+  EXPECT_TRUE(Form1->isVisible());
+  EXPECT_TRUE(HandleMessagesUntil([] { return !Form1->isVisible(); }, "the window to close"));
+  EXPECT_EQ(PlayState, psStopped);
+}
+
+// The player started with a session bus of its own.
+class Form1OnBus : public Form1Test {
+ protected:
+  void SetUp() override {
+    if (!bus.Running()) GTEST_SKIP() << "no dbus-daemon";
+    Form1Test::SetUp();
+  }
+
+  bool Offered() {
+    return bus.Client().interface()->isServiceRegistered("org.mpris.MediaPlayer2.velora").value();
+  }
+
+  PrivateBus bus;
+};
+
+TEST_F(Form1OnBus, OfferedFromTheStartSignalledOnTheTimerAndWithdrawnByQuit) {
+  StartPlayer();
+  EXPECT_TRUE(Offered());
+  LoadDiscByTimer();
+  bus.RoundTrip("org.mpris.MediaPlayer2.velora");
+  ASSERT_FALSE(bus.Signals().isEmpty()) << "no PropertiesChanged for the loaded disc";
+  EXPECT_EQ(bus.Signals().last().member(), "PropertiesChanged");
+
+  QDBusPendingCall quit = bus.Client().asyncCall(
+      QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.velora", "/org/mpris/MediaPlayer2",
+                                     "org.mpris.MediaPlayer2", "Quit"));
+  EXPECT_TRUE(HandleMessagesUntil([&] { return quit.isFinished() && !Form1->isVisible(); },
+                                  "Quit to close the window"));
+  EXPECT_FALSE(quit.isError());
+  EXPECT_FALSE(Offered());
+}
+
+}  // namespace
