@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "plugins/vis_velora/colour_schemes.h"
+#include "plugins/vis_velora/fft_bars.h"
 #include "plugins/vis_velora/samples.h"
-#include "plugins/vis_velora/spectrum.h"
 #include "plugins/vis_velora/vis_settings.h"
 
 namespace vis_velora {

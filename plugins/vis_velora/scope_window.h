@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "plugins/vis_velora/fft_bars.h"
 #include "plugins/vis_velora/scope_painter.h"
-#include "plugins/vis_velora/spectrum.h"
 #include "plugins/vis_velora/vis_settings.h"
 
 namespace vis_velora {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "plugins/vis_velora/fft_bars.h"
 #include "plugins/vis_velora/samples.h"
-#include "plugins/vis_velora/spectrum.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugins/vis_velora/spectrum.h"
+#include "plugins/vis_velora/fft_bars.h"
 
 #include <algorithm>
 #include <cmath>
