@@ -6,19 +6,9 @@
 # real time over 20 s (from /proc/PID/stat and status). Velora plays with the effects panel's
 # effect check boxes ticked, as far as the panel has them. Needs `tools/install-deps --bench`.
 #   bench/player_vs_audacious.sh [BUILD_DIR]     (default build/release)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-cue=$PWD/$build/demo/velora-demo.cue
-seconds=20
-ticks=$(getconf CLK_TCK)
-source tools/xvfb-session
-xs_start
-export VELORA_DISC_IMAGES=$cue
+source "$(dirname "$0")/player_session.sh" "$@"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-# cpu_ticks PID: user + system time so far, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 # shown_after START NAME: milliseconds from START until a visible window's title matches NAME.
 shown_after() {
@@ -70,7 +60,6 @@ output=$(grep -o 'Trying to start [A-Za-z ]*Output\|[A-Za-z ]*Output failed to s
   "$XS_WORK/audacious.out" | tr '\n' ';' || true)
 kill "$audacious_pid"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 printf '%-34s %10s %10s %8s\n' "" Velora Audacious ratio
 printf '%-34s %10s %10s %8s\n' "exec to main window shown (ms)" "$velora_start" "$audacious_start" \
   "$(ratio "$velora_start" "$audacious_start")"

@@ -5,18 +5,8 @@
 # X server's CPU over the same spans (the plug-in's drawing is partly the server's work).
 # Leaves a picture of the plug-in's window in build/.../bench/visualization.png.
 #   bench/visualization_cpu.sh [BUILD_DIR]     (default build/release)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build/release}
-cue=$PWD/$build/demo/velora-demo.cue
-seconds=20
-ticks=$(getconf CLK_TCK)
-source tools/xvfb-session
-xs_start
-export VELORA_DISC_IMAGES=$cue
+source "$(dirname "$0")/player_session.sh" "$@"
 
-# cpu_ticks PID: user + system time so far, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # over_span PID...: CPU (per mille of one core) of each PID over $seconds.
 over_span() {
   local before=() pid i=0
@@ -47,7 +37,6 @@ mkdir -p "$build/bench"
 import -window "$vid" "png:$build/bench/visualization.png"
 kill "$XS_PLAYER_PID"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 printf '%-36s %10s %10s %8s\n' "per mille of a core, playing" "plain" "drawing" ratio
 printf '%-36s %10s %10s %8s\n' "player" "$plain_player" "$vis_player" \
   "$(ratio "$vis_player" "$plain_player")"
