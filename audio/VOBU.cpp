@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "audio/ACMWaveOut.h"
+#include "audio/deemphasis.h"
 #include "audio/effect_settings.h"
 #include "audio/equalizer.h"
+#include "audio/frame_rescue.h"
 #include "audio/key_shift.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
@@ -62,6 +64,7 @@ void VOBU::TakeCommand() {
   if (command == scLoadRange) {
     rangeFirst_ = RangeStart;
     RangeEnd = rangeFirst_ + RangeLength;
+    rangePreEmphasis_ = RangePreEmphasis;
     CurrentFrame = rangeFirst_;
     ResetEcho();
     InitEqualizer();
@@ -73,27 +76,30 @@ void VOBU::TakeCommand() {
   WakeMessageLoop();
 }
 
+// The range's last block holds the frames that are left of it, so every frame is played.
 void VOBU::StreamBlock() {
-  blockLength_ = kAudioBlockBytes;
-  if (CurrentFrame + kBlockFrames > RangeEnd) {
+  blockFrames_ = static_cast<int32_t>(std::min<int64_t>(kBlockFrames, RangeEnd - CurrentFrame));
+  if (blockFrames_ <= 0) {
     EndStreaming(psTrackEnd);
     return;
   }
+  blockLength_ = blockFrames_ * int32_t{kFrameBytes};
   if (!ReadBlock()) {
     if (CdRom->TestUnitReady()) {
-      // The disc is there but this block cannot be read. Playback drops it and goes on; a
-      // recording keeps the disc's timing with silence in its place, and notes where it was.
-      if (!Recording.load(std::memory_order_acquire)) {
-        Advance();
-        return;
-      }
-      std::memset(BlockBuffer, 0, kAudioBlockBytes);
-      NoteUnreadableBlock(CurrentFrame, kBlockFrames);
+      // The disc is there but the block cannot be read whole: its readable frames are played,
+      // the others are silence of their length, so the disc's timing is kept.
+      RescueBlock();
+    } else if (Recording.load(std::memory_order_acquire)) {
+      // The disc has gone: the recording ends with the last frame read.
+      EndStreaming(psReadError);
+      return;
     } else {
       // The disc has gone: the block goes out as the failed reads left it, then streaming ends.
       EndStreaming(psReadError);
     }
   }
+  // Undone before the effects, so they work on the sound as it was meant to be heard.
+  if (rangePreEmphasis_) Deemphasize(BlockBuffer, blockLength_);
   ApplyEffects();
   Output();
   Advance();
@@ -101,12 +107,25 @@ void VOBU::StreamBlock() {
 
 bool VOBU::ReadBlock() {
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (CdRom->ReadCD(static_cast<uint32_t>(CurrentFrame), kBlockFrames, BlockBuffer,
-                      kAudioBlockBytes)) {
+    if (CdRom->ReadCD(static_cast<uint32_t>(CurrentFrame), static_cast<uint32_t>(blockFrames_),
+                      BlockBuffer, static_cast<uint32_t>(blockLength_))) {
       return true;
     }
   }
   return false;
+}
+
+void VOBU::RescueBlock() {
+  const bool recording = Recording.load(std::memory_order_acquire);
+  RescueFrames(
+      [](int64_t first, int32_t frames, uint8_t* out) {
+        return CdRom->ReadCD(static_cast<uint32_t>(first), static_cast<uint32_t>(frames), out,
+                             static_cast<uint32_t>(frames) * kFrameBytes);
+      },
+      CurrentFrame, blockFrames_, reinterpret_cast<uint8_t*>(BlockBuffer),
+      [recording](int64_t first, int32_t frames) {
+        if (recording) NoteUnreadableFrames(first, frames);
+      });
 }
 
 void VOBU::ApplyEffects() {
@@ -125,6 +144,6 @@ void VOBU::Output() {
 }
 
 void VOBU::Advance() {
-  CurrentFrame += kBlockFrames;
+  CurrentFrame += blockFrames_;
   ElapsedSeconds = static_cast<int32_t>((CurrentFrame - rangeFirst_) / kFramesPerSecond);
 }

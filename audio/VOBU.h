@@ -1,6 +1,7 @@
-// The streaming thread: reads the disc a block of 16 frames at a time, runs each block
-// through the enabled effects and hands it to the WAV recorder or the wave output. The
-// user-interface thread steers it through the mailbox and the player state only.
+// The streaming thread: reads the disc a block of 16 frames at a time (the range's last block
+// holds what is left of it), runs each block through the enabled effects and hands it to the
+// WAV recorder or the wave output. The user-interface thread steers it through the mailbox and
+// the player state only.
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,7 @@ class VOBU {
   void TakeCommand();
   void StreamBlock();
   bool ReadBlock();
+  void RescueBlock();
   void ApplyEffects();
   void Output();
   void Advance();
@@ -32,7 +34,10 @@ class VOBU {
   // The range as the last scLoadRange gave it, and the next frame to read.
   int64_t rangeFirst_ = 0;
   int64_t RangeEnd = 0;
+  bool rangePreEmphasis_ = false;
   int64_t CurrentFrame = 0;
+  // The frames of this pass's block: 16, or fewer at the end of the range.
+  int32_t blockFrames_ = kBlockFrames;
   int32_t blockLength_ = kAudioBlockBytes;
   alignas(8) int16_t BlockBuffer[kBlockBufferBytes / 2] = {};
   std::thread thread_;  // last: starts once the state above exists

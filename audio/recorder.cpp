@@ -16,7 +16,8 @@ std::atomic<bool> Recording{false};
 std::atomic<int32_t> RecordedBytes{0};
 std::atomic<bool> RecordCutShort{false};
 bool RecordFinishFailed = false;
-TUnreadableBlocks UnreadableBlocks;
+TUnreadableFrames UnreadableFrames;
+std::string RecordedFileName;
 
 namespace {
 
@@ -64,7 +65,7 @@ void StartRecording() {
   RecordedBytes.store(0);
   RecordCutShort.store(false);
   RecordFinishFailed = false;
-  UnreadableBlocks = TUnreadableBlocks{};
+  UnreadableFrames = TUnreadableFrames{};
   const int Fd = platform::CreateLockedFile(EffectSettings.RecordFileName);
   if (Fd < 0) {
     ShowMessage(kWriteFailed);
@@ -75,6 +76,7 @@ void StartRecording() {
   // header's place and the stop writes the header whole.
   WriteWavHeader(Fd, ProvisionalDataSize());
   RecordStream = Fd;
+  RecordedFileName = EffectSettings.RecordFileName;
   Recording.store(true, std::memory_order_release);
 }
 
@@ -113,13 +115,13 @@ int32_t WriteRecordBlock(const void* Data, int32_t Length) {
   return Written;
 }
 
-void NoteUnreadableBlock(int64_t FirstFrame, int32_t Frames) {
-  TUnreadableBlocks& Noted = UnreadableBlocks;
-  ++Noted.Blocks;
+void NoteUnreadableFrames(int64_t FirstFrame, int32_t Frames) {
+  TUnreadableFrames& Noted = UnreadableFrames;
+  Noted.Frames += Frames;
   const int64_t LastFrame = FirstFrame + Frames - 1;
   if (Noted.RangeCount > 0 && Noted.Ranges[Noted.RangeCount - 1].LastFrame + 1 == FirstFrame) {
     Noted.Ranges[Noted.RangeCount - 1].LastFrame = LastFrame;
-  } else if (Noted.RangeCount < TUnreadableBlocks::kMaxRanges) {
+  } else if (Noted.RangeCount < TUnreadableFrames::kMaxRanges) {
     Noted.Ranges[Noted.RangeCount++] = {FirstFrame, LastFrame};
   }
 }

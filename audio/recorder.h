@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 // The 44-byte header of a recorded file: RIFF/WAVE, PCM, 2 channels, 44100 Hz, 16 bits.
 #pragma pack(push, 1)
@@ -44,17 +45,19 @@ struct TUnreadableRange {
   int64_t LastFrame;
 };
 
-// The blocks that went into the recording as silence because the disc could not give them.
+// The frames that went into the recording as silence because the disc could not give them.
 // Cleared by StartRecording; written by the streaming thread; read by the user-interface side
 // after the stop, whose halt handshake orders the reads after the last write.
-struct TUnreadableBlocks {
+struct TUnreadableFrames {
   static constexpr int kMaxRanges = 16;
-  int32_t Blocks = 0;
-  // Neighbouring blocks share one range; blocks beyond the last range kept are only counted.
+  int32_t Frames = 0;
+  // Neighbouring frames share one range; frames beyond the last range kept are only counted.
   int32_t RangeCount = 0;
   TUnreadableRange Ranges[kMaxRanges] = {};
 };
-extern TUnreadableBlocks UnreadableBlocks;
+extern TUnreadableFrames UnreadableFrames;
+// The name of the file the last recording went into. User-interface thread.
+extern std::string RecordedFileName;
 
 // User-interface thread, from the play command: opens the file when recording is enabled and
 // no recording is open. A name that is a file of the disc images being played is refused
@@ -65,6 +68,6 @@ void StopRecording();
 // Streaming thread: appends one block at the end of the file and rewrites the header's sizes.
 // Returns the bytes really written (0 on failure) and adds them to RecordedBytes.
 int32_t WriteRecordBlock(const void* Data, int32_t Length);
-// Streaming thread: notes that the block of Frames frames from FirstFrame could not be read and
-// goes into the recording as silence.
-void NoteUnreadableBlock(int64_t FirstFrame, int32_t Frames);
+// Streaming thread: notes that Frames frames from FirstFrame could not be read and go into the
+// recording as silence.
+void NoteUnreadableFrames(int64_t FirstFrame, int32_t Frames);

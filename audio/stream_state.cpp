@@ -6,6 +6,7 @@ std::atomic<TPlayState> PlayState{psNoDisc};
 std::atomic<TStreamCommand> StreamMailbox{scNone};
 std::atomic<int32_t> RangeStart{0};
 std::atomic<int32_t> RangeLength{0};
+std::atomic<bool> RangePreEmphasis{false};
 std::atomic<int32_t> SkipFrames{0};
 std::atomic<int32_t> ElapsedSeconds{0};
 

@@ -26,6 +26,8 @@ extern std::atomic<TStreamCommand> StreamMailbox;
 // The range to play, in frames from the start of the program area; written before scLoadRange.
 extern std::atomic<int32_t> RangeStart;
 extern std::atomic<int32_t> RangeLength;
+// The range's track was mastered with pre-emphasis; written before scLoadRange.
+extern std::atomic<bool> RangePreEmphasis;
 // Frames to move, forward when positive; written before scSkip.
 extern std::atomic<int32_t> SkipFrames;
 // Whole seconds consumed from RangeStart, written by the streaming thread after each block.

@@ -1,7 +1,8 @@
 // Runs one of the effects over a raw file of signed 16-bit little-endian stereo samples at
 // 44100 Hz, block by block as the streaming thread does, and prints the processor time the
-// effect took in seconds, so that bench/compare-sox can set it against sox on the same audio.
-//   velora-effect-file equalizer|echo IN OUT
+// effect took in seconds, so that bench/compare-sox and bench/compare-deemph can set it against
+// sox on the same audio.
+//   velora-effect-file equalizer|echo|deemphasis IN OUT
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "audio/audio_block.h"
+#include "audio/deemphasis.h"
 #include "audio/equalizer.h"
 #include "audio/vocal_echo.h"
 
@@ -54,8 +56,8 @@ double ForEachBlock(std::vector<int16_t>& Samples, Effect EffectOnBlock) {
 
 int main(int argc, char** argv) {
   const std::string effect = argc == 4 ? argv[1] : "";
-  if (effect != "equalizer" && effect != "echo") {
-    std::fprintf(stderr, "usage: velora-effect-file equalizer|echo IN OUT\n");
+  if (effect != "equalizer" && effect != "echo" && effect != "deemphasis") {
+    std::fprintf(stderr, "usage: velora-effect-file equalizer|echo|deemphasis IN OUT\n");
     return 2;
   }
   std::vector<int16_t> samples;
@@ -65,12 +67,16 @@ int main(int argc, char** argv) {
   }
   InitEqualizer();
   const TEqGains gains = BandGains(kBandPositions);
-  const double seconds =
-      effect == "equalizer"
-          ? ForEachBlock(samples,
-                         [&](int16_t* block, int32_t length) { Equalize(block, length, gains); })
-          : ForEachBlock(samples,
-                         [](int16_t* block, int32_t length) { Echo(block, length, kEchoDelay); });
+  double seconds = 0;
+  if (effect == "equalizer") {
+    seconds = ForEachBlock(samples,
+                           [&](int16_t* block, int32_t length) { Equalize(block, length, gains); });
+  } else if (effect == "echo") {
+    seconds = ForEachBlock(samples,
+                           [](int16_t* block, int32_t length) { Echo(block, length, kEchoDelay); });
+  } else {
+    seconds = ForEachBlock(samples, Deemphasize);
+  }
   if (!WriteSamples(argv[3], samples)) {
     std::fprintf(stderr, "velora-effect-file: cannot write %s\n", argv[3]);
     return 1;

@@ -8,6 +8,7 @@
 #include "audio/recorder.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
+#include "player/silence_report.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 
@@ -53,7 +54,8 @@ bool IsTrackOnDisc(int32_t track) {
 // moves on without reading a slot an earlier disc left.
 void LoadRangeOf(int32_t track) {
   if (IsTrackOnDisc(track)) {
-    PostLoadRange(Tracks.Entries[track].StartFrame, Tracks.Entries[track].LengthFrames);
+    const TTrackEntry& entry = Tracks.Entries[track];
+    PostLoadRange(entry.StartFrame, entry.LengthFrames, entry.PreEmphasis);
   } else {
     PostLoadRange(0, 0);
   }
@@ -105,7 +107,9 @@ void Stop() {
   PlayState = psStopped;
   PostStreamCommand(scHalt);
   ProgramList.Index = 0;
+  const bool recorded = Recording;
   StopRecording();
+  if (recorded) ReportSilencedStretches();
 }
 
 }  // namespace
@@ -116,10 +120,11 @@ void PostStreamCommand(TStreamCommand Cmd) {
   WaitForEmptySlot();
 }
 
-void PostLoadRange(int32_t Start, int32_t Length) {
+void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis) {
   WaitForEmptySlot();
   RangeStart = Start;
   RangeLength = Length;
+  RangePreEmphasis = PreEmphasis;
   PostStreamCommand(scLoadRange);
 }
 

@@ -47,7 +47,7 @@ void RunPlayerCommand(TPlayerCommand Cmd);
 // is held back until the slot is free, so none is lost.
 void PostStreamCommand(TStreamCommand Cmd);
 // Writes the range (or the skip distance) and posts the command, once the slot is free.
-void PostLoadRange(int32_t Start, int32_t Length);
+void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis = false);
 void PostSkip(int32_t Frames);
 
 // The Play/stop button's picture ("BMPPAUSE" or "BMPPLAY"), then pcPlay or pcStop.

@@ -10,6 +10,7 @@ inline constexpr int kTrackSlots = 101;
 struct TTrackEntry {
   int32_t StartFrame = 0;    // logical block address of the first frame
   int32_t LengthFrames = 0;  // up to the next descriptor of the table of contents
+  bool PreEmphasis = false;  // mastered with 50/15 us pre-emphasis: played de-emphasised
 };
 
 struct TTrackTable {

@@ -18,10 +18,14 @@ VELORA_AUDIO_DEVICE=virtual VELORA_AUDIO_SPEED=40 VELORA_AUDIO_CAPTURE=$work/pla
 tail -c +45 "$work/effects.wav" >"$work/effects.raw"
 tail -c +45 "$work/plain.wav" >"$work/plain.raw"
 cmp "$work/effects.raw" "$work/played.raw"
-blocks=$(( $(stat -c %s "$work/plain.raw") / 37632 ))
-# Key -3 makes every block of 37632 bytes 43276 bytes long.
-[ "$(stat -c %s "$work/effects.raw")" -eq $(( blocks * 43276 )) ] || { echo "FAIL: length"; exit 1; }
+frames=$(( $(stat -c %s "$work/plain.raw") / 2352 ))
+blocks=$(( frames / 16 )) rest=$(( frames % 16 ))
+# Key -3 makes every block of 37632 bytes 43276 bytes long, and the last, shorter one 1.15
+# times its length (2704.8 bytes a frame: never a half to round) cut to whole sample frames.
+last=$(( (rest * 27048 + 5) / 10 ))
+expected=$(( blocks * 43276 + last - last % 4 ))
+[ "$(stat -c %s "$work/effects.raw")" -eq "$expected" ] || { echo "FAIL: length"; exit 1; }
 if cmp -s "$work/plain.raw" <(head -c "$(stat -c %s "$work/plain.raw")" "$work/effects.raw"); then
   echo "FAIL: the effects changed nothing"; exit 1
 fi
-echo "PASS: $blocks blocks; the device played exactly what was recorded"
+echo "PASS: $frames frames; the device played exactly what was recorded"

@@ -66,14 +66,18 @@ done
 
 fresh_image
 [ "$written" -eq 0 ] || { echo "FAIL: the disc image was written"; failed=1; }
-# Unreadable blocks are silence of their length: the file is as long as a clean recording.
+# Unreadable frames are silence of their length: the file is as long as a clean recording.
 "$engine" --program 1 --record "$work/clean.wav" >/dev/null
 if [ "$(stat -c %s "$work/holes.wav")" -ne "$(stat -c %s "$work/clean.wav")" ]; then
   echo "FAIL: the recording with unreadable blocks is $(stat -c %s "$work/holes.wav") bytes long"
   failed=1
 fi
-grep -q "unreadable blocks.* 96-2015" "$work/unreadable.err" ||
+grep -q "unreadable frames.* 100-2000\$" "$work/unreadable.err" ||
   { echo "FAIL: the unreadable frames are not listed:"; cat "$work/unreadable.err"; failed=1; }
+# The player's message names them by track and time: frame 100 is 1 s and 25 frames into
+# track 1, and the sound comes back at frame 2001.
+grep -q "^track 01 from 00:01.25 to 00:26.51$" "$work/unreadable.err" ||
+  { echo "FAIL: the silent stretch is not told by track and time"; failed=1; }
 # The size limit cut the recording of a track longer than the limit short.
 [ "$(stat -c %s "$work/full.wav")" -le $((2000 * 1024)) ] || { echo "FAIL: the limit held nothing"; failed=1; }
 exit $failed

@@ -1,10 +1,13 @@
-// The streaming thread on an emulated drive: which frames it reads for a range, where skips
-// land, what happens to unreadable blocks and a vanished disc, and the effect chain's order
-// and state across tracks. Blocks are caught in a recording.
+// The streaming thread on an emulated drive: which frames it reads for a range (the last block
+// of a range holds what is left of it), where skips land, what happens to unreadable frames and
+// a vanished disc, and the effect chain's order and state across tracks. Blocks are caught in a
+// recording.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,18 +71,115 @@ class VobuTest : public EngineTest {
   std::unique_ptr<TestDiscImage> image;
 };
 
-TEST_F(VobuTest, HundredFramesPlaySixWholeBlocks) {
+// The effects a case switches on; every other one stays off.
+struct EffectCase {
+  const char* name;
+  bool vocal = false;
+  bool equalizer = false;
+  std::optional<int32_t> key;
+  int32_t echo = 0;
+};
+
+const std::array<int32_t, kEqBands> kBandPositions{0, 2, 4, 5, 6, 8, 10, 3, 1, 7};
+
+void SwitchOn(const EffectCase& effects) {
+  EffectSettings.VocalCancelOn = effects.vocal;
+  EffectSettings.EqualizerOn = effects.equalizer;
+  for (int b = 0; b < kEqBands; ++b)
+    EffectSettings.BandPositions[b] = kBandPositions[b];
+  EffectSettings.KeyShiftOn = effects.key.has_value();
+  EffectSettings.KeyPosition = effects.key.value_or(0);
+  EffectSettings.EchoOn = effects.echo > 0;
+  EffectSettings.EchoPosition = effects.echo;
+}
+
+// The chain applied to one range as the streaming thread must apply it: blocks of 16 frames
+// and a last one of what is left, the echo cleared at the range's start, the equalizer's
+// history running on from whatever it holds.
+std::vector<uint8_t> ChainOverRange(int32_t start, int32_t frames, const EffectCase& effects) {
+  ResetEcho();
+  std::vector<uint8_t> out;
+  for (int32_t done = 0; done < frames; done += kBlockFrames) {
+    const int32_t count = std::min(kBlockFrames, frames - done);
+    const std::vector<uint8_t> read = FramesFrom(start + done, count);
+    std::array<int16_t, kBlockBufferBytes / 2> samples{};
+    std::memcpy(samples.data(), read.data(), read.size());
+    int32_t length = static_cast<int32_t>(read.size());
+    if (effects.vocal) VocalCancel(samples.data(), length);
+    if (effects.equalizer) Equalize(samples.data(), length, BandGains(kBandPositions));
+    if (effects.key) KeyShift(samples.data(), length, *effects.key);
+    if (effects.echo > 0) Echo(samples.data(), length, effects.echo * 2206);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    out.insert(out.end(), bytes, bytes + length);
+  }
+  return out;
+}
+
+const EffectCase kEffectCases[] = {
+    {"Plain"},
+    {"Vocal", true},
+    {"Equalizer", false, true},
+    {"KeyDown", false, false, -5},
+    {"KeyUp", false, false, 5},
+    {"Echo", false, false, std::nullopt, 4},
+    {"All", true, true, -3, 4},
+};
+
+class RangeThroughTheChain : public VobuTest,
+                             public ::testing::WithParamInterface<std::tuple<int32_t, EffectCase>> {
+};
+
+// Every frame of the range is read and goes through the chain, the last, shorter block too.
+TEST_P(RangeThroughTheChain, WritesEveryFrameOfTheRange) {
+  const auto [frames, effects] = GetParam();
+  Start({{false, frames}, {false, 40}});
+  SwitchOn(effects);
+  const std::vector<uint8_t> data = PlayOneRange();
+  EXPECT_EQ(PlayState, psStopped);
+  EXPECT_EQ(ElapsedSeconds, frames / 75);
+
+  ResetEqualizerHistory();
+  InitEqualizer();
+  const std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), frames, effects);
+  EXPECT_EQ(data.size(), expected.size());
+  EXPECT_TRUE(data == expected);
+  if (!effects.key) EXPECT_EQ(data.size(), std::size_t{2352} * frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RangeThroughTheChain,
+                         ::testing::Combine(::testing::Values(1, 15, 16, 17, 100),
+                                            ::testing::ValuesIn(kEffectCases)),
+                         [](const auto& param) {
+                           return "Frames" + std::to_string(std::get<0>(param.param)) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+TEST_F(VobuTest, HundredFramesPlaySixBlocksAndOneOfFour) {
   Start({{false, 100}, {false, 40}});
   const std::vector<uint8_t> data = PlayOneRange();
-  EXPECT_EQ(data, FramesFrom(image->TrackStart(1), 96));
+  EXPECT_EQ(data, FramesFrom(image->TrackStart(1), 100));
   EXPECT_EQ(ElapsedSeconds, 1);
 }
 
-TEST_F(VobuTest, RangeShorterThanABlockEndsAtOnce) {
+TEST_F(VobuTest, RangeShorterThanABlockPlaysItsFrames) {
   Start({{false, 100}, {false, 10}, {false, 40}});
-  ElapsedSeconds = 7;
   CurrentTrack = 2;
-  EXPECT_TRUE(PlayOneRange().empty());
+  EXPECT_EQ(PlayOneRange(), FramesFrom(image->TrackStart(2), 10));
+  EXPECT_EQ(ElapsedSeconds, 0);
+}
+
+// An empty range (a program entry the disc does not have) ends at once with nothing written.
+TEST_F(VobuTest, EmptyRangeEndsAtOnce) {
+  Start({{false, 100}, {false, 40}});
+  ElapsedSeconds = 7;
+  PostLoadRange(0, 0);
+  RecordTo("out.wav");
+  StartRecording();
+  PlayState = psPlaying;
+  EXPECT_TRUE(WaitWhilePlaying());
+  EXPECT_EQ(PlayState, psTrackEnd);
+  StopPlay();
+  EXPECT_TRUE(RecordedData("out.wav").empty());
   EXPECT_EQ(ElapsedSeconds, 7);  // a range load leaves it alone and nothing was played
 }
 
@@ -119,14 +219,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SkipBounds,
                                            SkipCase{"BackInside", {200, -100}, 100}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// A block the disc cannot give while the drive stays ready: playback drops it, a recording
-// keeps the disc's timing with silence in its place and notes the block's frames.
+// Frames the disc cannot give while the drive stays ready: the block is read again in halves,
+// and only the frames that stay unreadable are silence, of exactly their length, in playback
+// as in a recording, which notes them.
 struct UnreadableCase {
   const char* name;
   bool record;
+  int32_t first, last;  // unreadable, relative to the track's start
 };
 
-class UnreadableBlock : public VobuTest, public ::testing::WithParamInterface<UnreadableCase> {
+class UnreadableStretch : public VobuTest, public ::testing::WithParamInterface<UnreadableCase> {
  protected:
   // Plays CurrentTrack to its end through the virtual device and returns what it played.
   std::string PlayThroughTheDevice() {
@@ -143,55 +245,62 @@ class UnreadableBlock : public VobuTest, public ::testing::WithParamInterface<Un
   }
 };
 
-TEST_P(UnreadableBlock, IsDroppedInPlaybackAndSilenceInARecording) {
+TEST_P(UnreadableStretch, IsSilenceOfItsLength) {
+  const UnreadableCase& c = GetParam();
   Start({{false, 80}, {false, 40}});
   const int32_t start = image->TrackStart(1);
-  Drive().AddUnreadableRange(start + 20, start + 20);
+  Drive().AddUnreadableRange(start + c.first, start + c.last);
   std::vector<uint8_t> data;
-  if (GetParam().record) {
+  if (c.record) {
     data = PlayOneRange();
   } else {
     const std::string played = PlayThroughTheDevice();
     data.assign(played.begin(), played.end());
   }
 
-  std::vector<uint8_t> expected = FramesFrom(start, 16);
-  if (GetParam().record) expected.resize(expected.size() + kAudioBlockBytes, 0);
-  const std::vector<uint8_t> after = FramesFrom(start + 32, 48);
-  expected.insert(expected.end(), after.begin(), after.end());
+  std::vector<uint8_t> expected = FramesFrom(start, 80);
+  std::fill(expected.begin() + c.first * 2352, expected.begin() + (c.last + 1) * 2352, 0);
   EXPECT_EQ(data.size(), expected.size());
   EXPECT_TRUE(data == expected);
-  EXPECT_EQ(ElapsedSeconds, 1);  // the block counts either way: 80 frames consumed
-  if (GetParam().record) {
-    EXPECT_EQ(UnreadableBlocks.Blocks, 1);
-    ASSERT_EQ(UnreadableBlocks.RangeCount, 1);
-    EXPECT_EQ(UnreadableBlocks.Ranges[0].FirstFrame, start + 16);
-    EXPECT_EQ(UnreadableBlocks.Ranges[0].LastFrame, start + 31);
+  EXPECT_EQ(ElapsedSeconds, 1);
+  if (c.record) {
+    EXPECT_EQ(UnreadableFrames.Frames, c.last - c.first + 1);
+    ASSERT_EQ(UnreadableFrames.RangeCount, 1);
+    EXPECT_EQ(UnreadableFrames.Ranges[0].FirstFrame, start + c.first);
+    EXPECT_EQ(UnreadableFrames.Ranges[0].LastFrame, start + c.last);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnreadableBlock,
-                         ::testing::Values(UnreadableCase{"Playback", false},
-                                           UnreadableCase{"Recording", true}),
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableStretch,
+                         ::testing::Values(UnreadableCase{"OneFramePlayed", false, 20, 20},
+                                           UnreadableCase{"OneFrameRecorded", true, 20, 20},
+                                           UnreadableCase{"ThreeFramesPlayed", false, 21, 23},
+                                           UnreadableCase{"ThreeFramesRecorded", true, 21, 23},
+                                           UnreadableCase{"WholeBlockPlayed", false, 16, 31},
+                                           UnreadableCase{"WholeBlockRecorded", true, 16, 31},
+                                           UnreadableCase{"AcrossTwoBlocksRecorded", true, 30, 33},
+                                           UnreadableCase{"InTheLastShortBlockRecorded", true, 79,
+                                                          79}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Neighbouring unreadable blocks make one range; a gap starts another.
-TEST_F(VobuTest, UnreadableBlocksAreNotedAsRangesOfFrames) {
+// Neighbouring unreadable frames make one range, also across blocks; a gap starts another.
+TEST_F(VobuTest, UnreadableFramesAreNotedAsRanges) {
   Start({{false, 160}, {false, 40}});
   const int32_t start = image->TrackStart(1);
   Drive().AddUnreadableRange(start + 16, start + 40);
   Drive().AddUnreadableRange(start + 100, start + 100);
   const std::vector<uint8_t> data = PlayOneRange();
-  EXPECT_EQ(data.size(), std::size_t{10} * kAudioBlockBytes);
-  EXPECT_EQ(UnreadableBlocks.Blocks, 3);
-  ASSERT_EQ(UnreadableBlocks.RangeCount, 2);
-  EXPECT_EQ(UnreadableBlocks.Ranges[0].FirstFrame, start + 16);
-  EXPECT_EQ(UnreadableBlocks.Ranges[0].LastFrame, start + 47);
-  EXPECT_EQ(UnreadableBlocks.Ranges[1].FirstFrame, start + 96);
-  EXPECT_EQ(UnreadableBlocks.Ranges[1].LastFrame, start + 111);
+  EXPECT_EQ(data.size(), std::size_t{160} * 2352);
+  EXPECT_EQ(UnreadableFrames.Frames, 26);
+  ASSERT_EQ(UnreadableFrames.RangeCount, 2);
+  EXPECT_EQ(UnreadableFrames.Ranges[0].FirstFrame, start + 16);
+  EXPECT_EQ(UnreadableFrames.Ranges[0].LastFrame, start + 40);
+  EXPECT_EQ(UnreadableFrames.Ranges[1].FirstFrame, start + 100);
+  EXPECT_EQ(UnreadableFrames.Ranges[1].LastFrame, start + 100);
 }
 
-TEST_F(VobuTest, VanishedDiscEndsWithOneSilentBlockAndAReadError) {
+// A recording ends with the last frame read: nothing the disc did not hold is appended.
+TEST_F(VobuTest, VanishedDiscEndsTheRecordingWithTheLastFrameRead) {
   Start({{false, 400}, {false, 40}});
   const int32_t start = image->TrackStart(1);
   Drive().RemoveDiscAfterReads(2);
@@ -202,50 +311,39 @@ TEST_F(VobuTest, VanishedDiscEndsWithOneSilentBlockAndAReadError) {
   CheckPlayState();
   EXPECT_EQ(PlayState, psNoDisc);
   EXPECT_TRUE(TrayOpen);
-  std::vector<uint8_t> expected = FramesFrom(start, 32);
-  expected.resize(expected.size() + kAudioBlockBytes, 0);
-  EXPECT_EQ(RecordedData("out.wav"), expected);
+  EXPECT_EQ(RecordedData("out.wav"), FramesFrom(start, 32));
 }
 
 // Every effect on, two tracks in a row: the recording must equal the chain applied in its
-// order, with the echo cleared at the second track and the equalizer ringing on.
+// order, each track to its last frame, with the echo cleared at the second track and the
+// equalizer ringing on.
 TEST_F(VobuTest, EffectChainAcrossATrackChange) {
   Start({{false, 100}, {false, 100}});
-  const std::array<int32_t, kEqBands> positions{0, 2, 4, 5, 6, 8, 10, 3, 1, 7};
-  EffectSettings.VocalCancelOn = true;
-  EffectSettings.EqualizerOn = true;
-  for (int b = 0; b < kEqBands; ++b)
-    EffectSettings.BandPositions[b] = positions[b];
-  EffectSettings.KeyShiftOn = true;
-  EffectSettings.KeyPosition = -3;
-  EffectSettings.EchoOn = true;
-  EffectSettings.EchoPosition = 4;
+  const EffectCase all = kEffectCases[std::size(kEffectCases) - 1];
+  SwitchOn(all);
   RecordTo("out.wav");
   StartPlay();
   ASSERT_TRUE(TickUntil([] { return PlayState == psStopped; }));
   const std::vector<uint8_t> data = RecordedData("out.wav");
 
-  ResetEcho();
   ResetEqualizerHistory();
   InitEqualizer();
-  std::vector<uint8_t> expected;
-  for (int track = 1; track <= 2; ++track) {
-    ResetEcho();
-    for (int block = 0; block < 6; ++block) {
-      std::vector<uint8_t> frames = FramesFrom(image->TrackStart(track) + 16 * block, 16);
-      std::array<int16_t, kBlockBufferBytes / 2> samples{};
-      std::memcpy(samples.data(), frames.data(), frames.size());
-      int32_t length = kAudioBlockBytes;
-      VocalCancel(samples.data(), length);
-      Equalize(samples.data(), length, BandGains(positions));
-      KeyShift(samples.data(), length, -3);
-      Echo(samples.data(), length, 4 * 2206);
-      const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
-      expected.insert(expected.end(), bytes, bytes + length);
-    }
-  }
+  std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), 100, all);
+  const std::vector<uint8_t> second = ChainOverRange(image->TrackStart(2), 100, all);
+  expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(data.size(), expected.size());
   EXPECT_TRUE(data == expected);
+}
+
+// Tracks played one after another make the disc's bytes without a frame missing or doubled.
+TEST_F(VobuTest, ConsecutiveTracksRecordTheDiscWhole) {
+  Start({{false, 37}, {false, 16, 5}, {false, 101}});
+  RecordTo("out.wav");
+  StartPlay();
+  ASSERT_TRUE(TickUntil([] { return PlayState == psStopped; }));
+  EXPECT_EQ(CurrentTrack, 3);
+  const int32_t first = image->TrackStart(1);
+  EXPECT_TRUE(RecordedData("out.wav") == FramesFrom(first, image->LeadOut() - first));
 }
 
 }  // namespace

@@ -104,6 +104,27 @@ TEST(KeyShiftTest, EveryPositionUpToTenFollowsTheModel) {
   }
 }
 
+// The last block of a range holds 1 to 15 frames: it is resampled by the same rule at its own
+// length and never reads past its last sample frame.
+TEST(KeyShiftTest, ShortBlocksFollowTheRuleAtTheirOwnLength) {
+  for (int32_t frames = 1; frames <= 16; ++frames) {
+    const int32_t length = frames * 2352;
+    for (int32_t position = -5; position <= 5; ++position) {
+      SCOPED_TRACE(testing::Message() << frames << " frames at " << position);
+      const int32_t expected =
+          static_cast<int32_t>(std::nearbyint(((20 - position) * 0.05) * length)) & ~3;
+      const Shifted out = ShiftBlock(position, length);
+      ASSERT_EQ(out.length, expected);
+      const std::vector<int32_t> sources = SourceFrames(out.block, out.length);
+      EXPECT_EQ(sources, ModelSourceFrames(position, out.length / 4));
+      EXPECT_LE(sources.back(), length / 4 - 1);
+    }
+  }
+  EXPECT_EQ(ShiftBlock(-5, 2352).length, 2940);
+  EXPECT_EQ(ShiftBlock(-4, 2352).length, 2820);  // 2822.4 rounded, then cut to 4 bytes
+  EXPECT_EQ(ShiftBlock(5, 4 * 2352).length, 7056);
+}
+
 TEST(KeyShiftTest, PositionZeroLeavesTheBlockAsItWas) {
   const Shifted out = ShiftBlock(0, kAudioBlockBytes);
   EXPECT_EQ(out.length, kAudioBlockBytes);

@@ -60,10 +60,11 @@ TEST_F(VisFeedTest, AWholeBlockGivesFramesAtNinetyEightThirdsRounded) {
       << "the spectrum rows get the same bytes";
 }
 
-// The key shift's shortest block and others below a whole one: the picks spread over what
-// there is, rising, never reaching past the block (the block is allocated to its length).
+// The key shift's shortest block, a range's last block (15 frames, one frame) and others below
+// a whole one: the picks spread over what there is, rising, never reaching past the block
+// (the block is allocated to its length).
 TEST_F(VisFeedTest, AShortBlockIsPickedWithinItsLength) {
-  for (uint32_t frames : {9375u, 7056u, 288u, 100u, 1u}) {
+  for (uint32_t frames : {9375u, 7056u, 8820u, 588u, 288u, 100u, 1u}) {
     SCOPED_TRACE(frames);
     record = {};
     const auto block = NumberedBlock(frames);

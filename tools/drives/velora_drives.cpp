@@ -100,9 +100,10 @@ void PrintToc(const TTocData& toc, const TCdText& text) {
     const uint32_t next = i + 1 < toc.Count ? toc.Entries[i + 1].Address : entry.Address;
     const bool track = entry.TrackNumber >= 1 && entry.TrackNumber < kCdTextEntries;
     const std::string title = track ? TrackText(text, entry.TrackNumber) : std::string();
-    std::printf("    %5u  %-6s %9u  %s  %s%s\n", entry.TrackNumber,
+    std::printf("    %5u  %-6s %9u  %s  %s%s%s\n", entry.TrackNumber,
                 entry.DataTrack ? "data" : "audio", entry.Address, Msf(entry.Address + 150).c_str(),
-                Msf(next - entry.Address).c_str(), title.c_str());
+                Msf(next - entry.Address).c_str(), title.c_str(),
+                entry.PreEmphasis ? "  [pre-emphasis]" : "");
   }
 }
 

@@ -185,18 +185,18 @@ class EngineRun {
 int ReportRecording(const EngineOptions& options, int status) {
   std::printf("recorded %d bytes of sound into %s\n", RecordedBytes.load(),
               options.recordFile.c_str());
-  const TUnreadableBlocks& unreadable = UnreadableBlocks;
-  if (unreadable.Blocks > 0) {
+  const TUnreadableFrames& unreadable = UnreadableFrames;
+  if (unreadable.Frames > 0) {
     std::fprintf(stderr,
-                 "velora-engine: %d unreadable blocks went into the recording as silence; disc "
+                 "velora-engine: %d unreadable frames went into the recording as silence; disc "
                  "frames",
-                 unreadable.Blocks);
+                 unreadable.Frames);
     for (int i = 0; i < unreadable.RangeCount; ++i) {
       std::fprintf(stderr, " %lld-%lld", static_cast<long long>(unreadable.Ranges[i].FirstFrame),
                    static_cast<long long>(unreadable.Ranges[i].LastFrame));
     }
     std::fprintf(stderr, "%s\n",
-                 unreadable.RangeCount == TUnreadableBlocks::kMaxRanges ? " ..." : "");
+                 unreadable.RangeCount == TUnreadableFrames::kMaxRanges ? " ..." : "");
   }
   if (RecordFinishFailed) {
     std::fprintf(stderr, "velora-engine: the wave file %s could not be finished\n",
@@ -204,7 +204,7 @@ int ReportRecording(const EngineOptions& options, int status) {
   }
   if (status != kExitDone) return status;
   if (RecordFinishFailed) return kExitWaveFileFailed;
-  if (unreadable.Blocks > 0) return kExitUnreadableBlocks;
+  if (unreadable.Frames > 0) return kExitUnreadableBlocks;
   return kExitDone;
 }
 
@@ -212,6 +212,8 @@ void ReportTrackStarts() {
   SetPlayButtonPictureHandler([](const char* picture) {
     if (std::string(picture) == "BMPPAUSE") {
       std::printf("track %02d\n", CurrentTrack);
+      if (Tracks.Entries[CurrentTrack].PreEmphasis)
+        std::printf("  pre-emphasis: played through the de-emphasis filter\n");
       ReportTexts("  ", DiscTitles.TrackTitles[CurrentTrack],
                   DiscTitles.TrackPerformers[CurrentTrack]);
     }

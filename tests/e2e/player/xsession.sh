@@ -27,6 +27,15 @@ track_offset() {
       print ((t[1] * 60 + t[2]) * 75 + t[3]) * 2352; exit}' "$cue"
 }
 
+# audio_end: where the disc's audio ends in the image, in bytes: INDEX 01 of the first track
+# that is not audio, or the image's end when all are.
+audio_end() {
+  awk -v size="$(xs_size "$bin")" '$1 == "TRACK" {data = $3 != "AUDIO"}
+    $1 == "INDEX" && $2 == "01" && data {split($3, t, ":");
+      print ((t[1] * 60 + t[2]) * 75 + t[3]) * 2352; found = 1; exit}
+    END {if (!found) print size}' "$cue"
+}
+
 # played_from OFFSET [START]: how much of the capture from its byte START (0 unless given),
 # in whole blocks, is the image's audio from OFFSET on (the device plays whole blocks).
 played_from() {

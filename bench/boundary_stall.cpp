@@ -1,0 +1,172 @@
+// Plays a disc of short tracks in Normal mode through the virtual sound device at real time, as
+// the player does (its 50 ms status timer moves on at each track's end), and measures how long
+// the device stood without sound between two of its chunks. A pause of 0 means the device's
+// queue never ran dry, at the track changes or anywhere else.
+//   velora-boundary-stall [TRACKS [FRAMES_PER_TRACK]]    default 8 tracks of 117 frames (1.56 s)
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/ACMWaveOut.h"
+#include "audio/VOBU.h"
+#include "audio/stream_state.h"
+#include "cdrom/drive_list.h"
+#include "platform/cd_audio.h"
+#include "platform/message_loop.h"
+#include "platform/waveout/clock_sink.h"
+#include "player/check_play_state.h"
+#include "player/player_commands.h"
+#include "settings/settings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The steady clock, noting each pause of the device: a chunk that starts after the one before
+// it has been heard. The virtual device asks for the time, then sleeps until its chunk's end.
+class TPauseClock : public waveout::TWaveClock {
+ public:
+  TTimePoint Now() override {
+    const TTimePoint now = steady_->Now();
+    std::lock_guard lock(mutex_);
+    lastNow_ = now;
+    return now;
+  }
+
+  void SleepUntil(TTimePoint Time, const std::atomic<bool>& Stop) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (chunks_ > 0 && lastNow_ > lastEnd_) {
+        const auto pause = lastNow_ - lastEnd_;
+        longest_ = std::max(longest_, pause);
+        total_ += pause;
+        ++pauses_;
+      }
+      lastEnd_ = Time;
+      ++chunks_;
+    }
+    steady_->SleepUntil(Time, Stop);
+  }
+
+  void Wake() override { steady_->Wake(); }
+
+  void Report() {
+    std::lock_guard lock(mutex_);
+    using std::chrono::duration;
+    std::printf("device chunks: %ld; pauses: %ld, longest %.1f ms, in all %.1f ms\n", chunks_,
+                pauses_, duration<double, std::milli>(longest_).count(),
+                duration<double, std::milli>(total_).count());
+  }
+
+ private:
+  const std::shared_ptr<waveout::TWaveClock> steady_ = waveout::SteadyWaveClock();
+  std::mutex mutex_;
+  TTimePoint lastNow_{};
+  TTimePoint lastEnd_{};
+  long chunks_ = 0;
+  long pauses_ = 0;
+  Clock::duration longest_{};
+  Clock::duration total_{};
+};
+
+// A disc of Tracks audio tracks of Frames frames each, a soft tone throughout.
+std::string WriteDisc(const std::filesystem::path& folder, int Tracks, int Frames) {
+  std::ofstream bin(folder / "disc.bin", std::ios::binary);
+  std::string sheet = "FILE \"disc.bin\" BINARY\n";
+  for (int t = 0; t < Tracks; ++t) {
+    const int start = t * Frames;
+    char line[96];
+    std::snprintf(line, sizeof line, "  TRACK %02d AUDIO\n    INDEX 01 %02d:%02d:%02d\n", t + 1,
+                  start / 4500, start / 75 % 60, start % 75);
+    sheet += line;
+  }
+  for (long s = 0; s < long{Tracks} * Frames * 588; ++s) {
+    const auto sample = static_cast<int16_t>((s % 100) * 40 - 2000);
+    const int16_t frame[2] = {sample, sample};
+    bin.write(reinterpret_cast<const char*>(frame), sizeof frame);
+  }
+  std::ofstream(folder / "disc.cue") << sheet;
+  return (folder / "disc.cue").string();
+}
+
+// The status timer's 50 ms ticks, with the message loop running in between, until Done.
+template <typename Condition>
+bool RunTimer(Condition Done, std::chrono::seconds Limit) {
+  const auto deadline = Clock::now() + Limit;
+  auto nextTick = Clock::now();
+  while (!Done()) {
+    if (Clock::now() > deadline) return false;
+    if (Clock::now() >= nextTick) {
+      CheckPlayState();
+      nextTick += std::chrono::milliseconds(50);
+    }
+    HandleMessages(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int tracks = argc > 1 ? std::atoi(argv[1]) : 8;
+  const int frames = argc > 2 ? std::atoi(argv[2]) : 117;
+  if (tracks < 2 || frames < 1) {
+    std::fprintf(stderr, "usage: velora-boundary-stall [TRACKS (2 or more) [FRAMES_PER_TRACK]]\n");
+    return 2;
+  }
+  char folderTemplate[] = "/tmp/velora-stall-XXXXXX";
+  const std::filesystem::path folder = mkdtemp(folderTemplate);
+  setenv("VELORA_DISC_IMAGES", WriteDisc(folder, tracks, frames).c_str(), 1);
+  setenv("VELORA_AUDIO_DEVICE", "virtual", 1);
+  setenv("VELORA_AUDIO_SPEED", "1", 1);
+  unsetenv("VELORA_AUDIO_CAPTURE");
+  unsetenv("VELORA_DISC_FAULTS");
+
+  PrepareMessageLoop();
+  QCoreApplication app(argc, argv);
+  auto clock = std::make_shared<TPauseClock>();
+  waveout::SetVirtualDeviceClock(clock);
+  FindCdRomDrives();
+  ActiveDrive = 0;
+  AutoPlay = false;
+  SelectActiveDrive(ActiveDrive);
+  OpenWaveOutput();
+  int status = 0;
+  {
+    VOBU stream;
+    if (!RunTimer([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
+      std::fprintf(stderr, "velora-boundary-stall: the disc did not load\n");
+      status = 1;
+    } else {
+      const auto start = Clock::now();
+      StartPlay();
+      if (!RunTimer([] { return PlayState == psStopped && PendingBuffers == 0; },
+                    std::chrono::seconds(30 + tracks * frames / 25))) {
+        std::fprintf(stderr, "velora-boundary-stall: playback did not end\n");
+        status = 1;
+      }
+      const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      std::printf(
+          "%d tracks of %d frames (%d track changes) played in %.2f s; the audio lasts "
+          "%.2f s\n",
+          tracks, frames, tracks - 1, seconds, tracks * frames / 75.0);
+      clock->Report();
+    }
+    StopPlay();
+  }
+  ACMWaveOut1.Close();
+  HandleMessages(false);
+  ReleaseDrives();
+  std::filesystem::remove_all(folder);
+  return status;
+}

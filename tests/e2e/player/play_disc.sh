@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Normal mode from track 1 to the end of the disc: the virtual device plays the image's audio
+# from track 1's first frame to the last audio frame, byte for byte, with no frame missing,
+# doubled or inserted at any track change, and playback then stops.
+#   play_disc.sh VELORA IMAGE.cue
+source "$(dirname "$0")/xsession.sh" "$@"
+export VELORA_AUDIO_SPEED=8
+xs_start
+start_stopped
+end=$(audio_end)
+xs_press "$wid" play
+xs_wait_for 240 xs_at_least "$XS_CAPTURE" "$end" || fail "the disc played $(xs_size "$XS_CAPTURE") of $end bytes"
+# Nothing more comes once the last track has ended.
+sleep 2
+size=$(xs_size "$XS_CAPTURE")
+[ "$size" -eq "$end" ] || fail "the device played $size bytes; the disc's audio is $end"
+cmp "$XS_CAPTURE" <(head -c "$end" "$bin") || fail "what was played is not the disc's audio"
+echo "PASS: $((end / 2352)) frames, the disc's audio from track 1 to its end"
