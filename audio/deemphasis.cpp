@@ -60,7 +60,3 @@ void Deemphasize(int16_t* Block, int32_t Length) {
     }
   }
 }
-
-void ResetDeemphasis() {
-  std::fill(std::begin(DeemphasisHistory), std::end(DeemphasisHistory), TChannelHistory{});
-}

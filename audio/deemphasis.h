@@ -7,7 +7,6 @@
 #include <cstdint>
 
 // Filters Length div 4 sample frames in place, each output rounded to the nearest whole
-// number and saturated to 16 bits. The filter history runs on from block to block.
+// number and saturated to 16 bits. The filter history runs on from block to block and across
+// tracks, as the equalizer's does.
 void Deemphasize(int16_t* Block, int32_t Length);
-// Clears the filter history, as at program start.
-void ResetDeemphasis();

@@ -76,7 +76,7 @@ struct EffectCase {
   const char* name;
   bool vocal = false;
   bool equalizer = false;
-  std::optional<int32_t> key;
+  std::optional<int32_t> key = std::nullopt;
   int32_t echo = 0;
 };
 
@@ -116,13 +116,13 @@ std::vector<uint8_t> ChainOverRange(int32_t start, int32_t frames, const EffectC
 }
 
 const EffectCase kEffectCases[] = {
-    {"Plain"},
-    {"Vocal", true},
-    {"Equalizer", false, true},
-    {"KeyDown", false, false, -5},
-    {"KeyUp", false, false, 5},
-    {"Echo", false, false, std::nullopt, 4},
-    {"All", true, true, -3, 4},
+    {.name = "Plain"},
+    {.name = "Vocal", .vocal = true},
+    {.name = "Equalizer", .equalizer = true},
+    {.name = "KeyDown", .key = -5},
+    {.name = "KeyUp", .key = 5},
+    {.name = "Echo", .echo = 4},
+    {.name = "All", .vocal = true, .equalizer = true, .key = -3, .echo = 4},
 };
 
 class RangeThroughTheChain : public VobuTest,
@@ -143,7 +143,9 @@ TEST_P(RangeThroughTheChain, WritesEveryFrameOfTheRange) {
   const std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), frames, effects);
   EXPECT_EQ(data.size(), expected.size());
   EXPECT_TRUE(data == expected);
-  if (!effects.key) EXPECT_EQ(data.size(), std::size_t{2352} * frames);
+  if (!effects.key) {
+    EXPECT_EQ(data.size(), std::size_t{2352} * frames);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeThroughTheChain,
