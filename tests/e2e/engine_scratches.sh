@@ -25,9 +25,9 @@ track_frames() {
 expected() {
   local first=$1 frames=$2 from=$3 to=$4
   {
-    tail -c +$((first * frame + 1)) "$bin" | head -c $(((from - first) * frame))
-    head -c $(((to - from + 1) * frame)) /dev/zero
-    tail -c +$(((to + 1) * frame + 1)) "$bin" | head -c $(((first + frames - to - 1) * frame))
+    dd if="$bin" bs=$frame skip="$first" count=$((from - first)) status=none
+    dd if=/dev/zero bs=$frame count=$((to - from + 1)) status=none
+    dd if="$bin" bs=$frame skip=$((to + 1)) count=$((first + frames - to - 1)) status=none
   } >"$work/expected.raw"
 }
 
