@@ -9,9 +9,13 @@ xs_start
 start_stopped
 end=$(audio_end)
 xs_press "$wid" play
-xs_wait_for 240 xs_at_least "$XS_CAPTURE" "$end" || fail "the disc played $(xs_size "$XS_CAPTURE") of $end bytes"
-# Nothing more comes once the last track has ended.
+# The device writes its capture through a buffer of a few kilobytes, complete once it closes.
+xs_wait_for 240 xs_at_least "$XS_CAPTURE" $((end - 8192)) ||
+  fail "the disc played $(xs_size "$XS_CAPTURE") of $end bytes"
+# What is left plays in milliseconds; nothing more comes once the last track has ended.
 sleep 2
+xs_menu_exit "$wid" || fail "no Velora menu"
+xs_wait_for 60 xs_player_ended || fail "the player did not end"
 size=$(xs_size "$XS_CAPTURE")
 [ "$size" -eq "$end" ] || fail "the device played $size bytes; the disc's audio is $end"
 cmp "$XS_CAPTURE" <(head -c "$end" "$bin") || fail "what was played is not the disc's audio"
