@@ -1,7 +1,8 @@
 // Plays a disc of short tracks in Normal mode through the virtual sound device at real time, as
 // the player does (its 50 ms status timer moves on at each track's end), and measures how long
-// the device stood without sound between two of its chunks. A pause of 0 means the device's
-// queue never ran dry, at the track changes or anywhere else.
+// the device waited for sound between two of its chunks, and how many blocks it still held as
+// each track change completed. No wait and blocks left at every change mean the device's queue
+// never ran dry.
 //   velora-boundary-stall [TRACKS [FRAMES_PER_TRACK]]    default 8 tracks of 117 frames (1.56 s)
 #include <QCoreApplication>
 #include <algorithm>
@@ -31,51 +32,70 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The steady clock, noting each pause of the device: a chunk that starts after the one before
-// it has been heard. The virtual device asks for the time, then sleeps until its chunk's end.
+// The steady clock, noting how long the virtual device waited for sound: it asks for the time
+// when it starts a chunk and then sleeps until the chunk's end, so the time from waking to the
+// next chunk's start is time it had nothing to play (a few microseconds when its queue holds
+// more). Waking late, which a loaded machine does, is noted apart.
 class TPauseClock : public waveout::TWaveClock {
  public:
   TTimePoint Now() override {
     const TTimePoint now = steady_->Now();
     std::lock_guard lock(mutex_);
-    lastNow_ = now;
+    if (chunks_ > 0) {
+      const auto waited = now - woke_;
+      longestWait_ = std::max(longestWait_, waited);
+      if (waited > kStarved) ++starved_;
+    }
     return now;
   }
 
   void SleepUntil(TTimePoint Time, const std::atomic<bool>& Stop) override {
-    {
-      std::lock_guard lock(mutex_);
-      if (chunks_ > 0 && lastNow_ > lastEnd_) {
-        const auto pause = lastNow_ - lastEnd_;
-        longest_ = std::max(longest_, pause);
-        total_ += pause;
-        ++pauses_;
-      }
-      lastEnd_ = Time;
-      ++chunks_;
-    }
     steady_->SleepUntil(Time, Stop);
+    const TTimePoint woke = steady_->Now();
+    std::lock_guard lock(mutex_);
+    ++chunks_;
+    woke_ = woke;
+    if (woke > Time) longestLate_ = std::max(longestLate_, woke - Time);
   }
 
   void Wake() override { steady_->Wake(); }
 
   void Report() {
     std::lock_guard lock(mutex_);
-    using std::chrono::duration;
-    std::printf("device chunks: %ld; pauses: %ld, longest %.1f ms, in all %.1f ms\n", chunks_,
-                pauses_, duration<double, std::milli>(longest_).count(),
-                duration<double, std::milli>(total_).count());
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::printf(
+        "device chunks: %ld; waits for sound over %.0f ms: %ld, the longest wait %.2f ms; "
+        "the longest late wake-up (machine load) %.2f ms\n",
+        chunks_, Ms(kStarved).count(), starved_, Ms(longestWait_).count(),
+        Ms(longestLate_).count());
   }
 
  private:
+  static constexpr auto kStarved = std::chrono::milliseconds(5);
   const std::shared_ptr<waveout::TWaveClock> steady_ = waveout::SteadyWaveClock();
   std::mutex mutex_;
-  TTimePoint lastNow_{};
-  TTimePoint lastEnd_{};
+  TTimePoint woke_{};
   long chunks_ = 0;
-  long pauses_ = 0;
-  Clock::duration longest_{};
-  Clock::duration total_{};
+  long starved_ = 0;
+  Clock::duration longestWait_{};
+  Clock::duration longestLate_{};
+};
+
+// The blocks still on the device each time a track change completes (the next track playing).
+struct TChanges {
+  int count = 0;
+  int fewestBlocks = 99;
+  bool wasTrackEnd = false;
+
+  void Look() {
+    const TPlayState state = PlayState;
+    if (state == psTrackEnd) wasTrackEnd = true;
+    if (state == psPlaying && wasTrackEnd) {
+      wasTrackEnd = false;
+      ++count;
+      fewestBlocks = std::min(fewestBlocks, static_cast<int>(PendingBuffers));
+    }
+  }
 };
 
 // A disc of Tracks audio tracks of Frames frames each, a soft tone throughout.
@@ -100,7 +120,7 @@ std::string WriteDisc(const std::filesystem::path& folder, int Tracks, int Frame
 
 // The status timer's 50 ms ticks, with the message loop running in between, until Done.
 template <typename Condition>
-bool RunTimer(Condition Done, std::chrono::seconds Limit) {
+bool RunTimer(Condition Done, std::chrono::seconds Limit, TChanges* Changes = nullptr) {
   const auto deadline = Clock::now() + Limit;
   auto nextTick = Clock::now();
   while (!Done()) {
@@ -110,6 +130,7 @@ bool RunTimer(Condition Done, std::chrono::seconds Limit) {
       nextTick += std::chrono::milliseconds(50);
     }
     HandleMessages(false);
+    if (Changes) Changes->Look();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
@@ -150,8 +171,9 @@ int main(int argc, char** argv) {
     } else {
       const auto start = Clock::now();
       StartPlay();
+      TChanges changes;
       if (!RunTimer([] { return PlayState == psStopped && PendingBuffers == 0; },
-                    std::chrono::seconds(30 + tracks * frames / 25))) {
+                    std::chrono::seconds(30 + tracks * frames / 25), &changes)) {
         std::fprintf(stderr, "velora-boundary-stall: playback did not end\n");
         status = 1;
       }
@@ -161,6 +183,8 @@ int main(int argc, char** argv) {
           "%.2f s\n",
           tracks, frames, tracks - 1, seconds, tracks * frames / 75.0);
       clock->Report();
+      std::printf("track changes seen: %d; the fewest blocks on the device as one completed: %d\n",
+                  changes.count, changes.fewestBlocks);
     }
     StopPlay();
   }
