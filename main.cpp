@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QFont>
 
-#include "audio/Unit4.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
-#include "player/Unit1.h"
-#include "settings/Unit7.h"
-#include "skin/Unit5.h"
-#include "skin/Unit6.h"
+#include "windows/about/about_box.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 int main(int argc, char** argv) {
   // Before anything else: a second copy ends here, with no window and no message.

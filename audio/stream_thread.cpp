@@ -1,17 +1,17 @@
-#include "audio/VOBU.h"
+#include "audio/stream_thread.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/effect_settings.h"
 #include "audio/equalizer.h"
 #include "audio/key_shift.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
 #include "audio/vocal_echo.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 

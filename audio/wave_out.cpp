@@ -1,7 +1,7 @@
 // The wait in Write sleeps on a condition that MMWomDone and Close signal. Submitting a block
 // and closing the device exclude each other, so a block is either on the device before the
 // reset that hands it back, or sees the device closed and is discarded.
-#include "audio/ACMWaveOut.h"
+#include "audio/wave_out.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "cdrom/TASPIDEV.h"
+#include "cdrom/aspi_device.h"
 
 #include <cstring>
 #include <iterator>

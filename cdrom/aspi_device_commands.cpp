@@ -1,7 +1,7 @@
 // The three CDB builders every command goes through, and INQUIRY.
 #include <cstring>
 
-#include "cdrom/TASPIDEV.h"
+#include "cdrom/aspi_device.h"
 #include "platform/aspi/byte_order.h"
 #include "platform/aspi/scsi_opcodes.h"
 

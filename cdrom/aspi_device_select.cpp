@@ -1,5 +1,5 @@
 // Selecting a device by address and scanning every address for devices of one type.
-#include "cdrom/TASPIDEV.h"
+#include "cdrom/aspi_device.h"
 
 void TASPIDevice::SelectDevice(TDriveAddress Address) {
   FHaId = Address.HaId;

@@ -1,4 +1,4 @@
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "cdrom/TASPIDEV.h"
+#include "cdrom/aspi_device.h"
 #include "cdrom/cd_text.h"
 #include "platform/cd_audio.h"
 

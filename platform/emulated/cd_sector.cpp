@@ -1,9 +1,9 @@
-#include "platform/aspi/cd_sector.h"
+#include "platform/emulated/cd_sector.h"
 
 #include <array>
 #include <cstring>
 
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 
 namespace aspi {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/aspi/cd_text_packs.h"
+#include "platform/emulated/cd_text_packs.h"
 
 #include <algorithm>
 #include <optional>

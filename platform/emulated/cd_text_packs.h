@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/aspi/cue_sheet.h"
+#include "platform/emulated/cue_sheet.h"
 
 namespace aspi {
 

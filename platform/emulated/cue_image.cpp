@@ -1,12 +1,12 @@
-#include "platform/aspi/cue_image.h"
+#include "platform/emulated/cue_image.h"
 
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
-#include "platform/aspi/cd_sector.h"
-#include "platform/aspi/cd_text_packs.h"
+#include "platform/emulated/cd_sector.h"
+#include "platform/emulated/cd_text_packs.h"
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/disc_layout.h"
+#include "platform/emulated/disc_layout.h"
 
 namespace aspi {
 

@@ -1,11 +1,11 @@
-#include "platform/aspi/cue_sheet.h"
+#include "platform/emulated/cue_sheet.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
 
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 #include "platform/printable_text.h"
 
 namespace aspi {

@@ -1,8 +1,8 @@
-#include "platform/aspi/disc_layout.h"
+#include "platform/emulated/disc_layout.h"
 
 #include <algorithm>
 
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 
 namespace aspi {
 namespace {

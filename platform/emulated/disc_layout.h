@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/cue_sheet.h"
+#include "platform/emulated/cue_sheet.h"
 
 namespace aspi {
 

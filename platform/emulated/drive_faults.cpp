@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/parse_number.h"
 #include "platform/printable_text.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/emulated_drive.h"
 
 namespace aspi {
 namespace {

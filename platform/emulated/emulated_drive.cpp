@@ -1,12 +1,12 @@
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/emulated_drive.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/emulated_read_cd.h"
 #include "platform/aspi/scsi_opcodes.h"
+#include "platform/emulated/emulated_read_cd.h"
 
 namespace aspi {
 namespace {

@@ -32,10 +32,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/aspi/cd_sector.h"
-#include "platform/aspi/cue_image.h"
-#include "platform/aspi/emulated_replies.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/emulated/cd_sector.h"
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_replies.h"
 
 namespace aspi {
 

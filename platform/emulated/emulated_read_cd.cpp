@@ -1,10 +1,10 @@
-#include "platform/aspi/emulated_read_cd.h"
+#include "platform/emulated/emulated_read_cd.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_sector.h"
+#include "platform/emulated/cd_sector.h"
 
 namespace aspi {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/aspi/cue_image.h"
-#include "platform/aspi/emulated_replies.h"
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_replies.h"
 
 namespace aspi {
 

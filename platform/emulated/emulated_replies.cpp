@@ -1,4 +1,4 @@
-#include "platform/aspi/emulated_replies.h"
+#include "platform/emulated/emulated_replies.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "platform/aspi/byte_order.h"
 #include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 
 namespace aspi {
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/aspi/disc_layout.h"
 #include "platform/aspi/host_adapter.h"
 #include "platform/aspi/scsi_sense.h"
+#include "platform/emulated/disc_layout.h"
 
 namespace aspi {
 

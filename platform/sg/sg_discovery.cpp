@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/aspi/sg_linux.h"
 #include "platform/parse_number.h"
+#include "platform/sg/sg_linux.h"
 
 namespace aspi {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/aspi/sg_linux.h"
+#include "platform/sg/sg_linux.h"
 
 #include <sys/ioctl.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/aspi/sg_status.h"
+#include "platform/sg/sg_status.h"
 
 namespace aspi {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/aspi/host_adapter.h"
-#include "platform/aspi/sg_node.h"
+#include "platform/sg/sg_node.h"
 
 namespace aspi {
 

@@ -1,4 +1,4 @@
-#include "platform/aspi/sg_node.h"
+#include "platform/sg/sg_node.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,4 +1,4 @@
-#include "platform/aspi/sg_status.h"
+#include "platform/sg/sg_status.h"
 
 #include <algorithm>
 #include <cerrno>

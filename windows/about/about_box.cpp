@@ -1,10 +1,10 @@
-#include "skin/Unit6.h"
+#include "windows/about/about_box.h"
 
 #include <QMouseEvent>
 #include <QShowEvent>
 
 #include "platform/desktop/open_document.h"
-#include "ui_Unit6.h"
+#include "ui_about_box.h"
 
 TForm6* Form6 = nullptr;
 

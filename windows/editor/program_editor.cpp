@@ -1,4 +1,4 @@
-#include "skin/Unit5.h"
+#include "windows/editor/program_editor.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/cd_audio.h"
-#include "player/Unit1.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
-#include "skin/UnitBitmapRgn.h"
-#include "ui_Unit5.h"
+#include "ui_program_editor.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/bitmap_rgn.h"
 
 TForm5* Form5 = nullptr;
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "skin/window_drag.h"
+#include "windows/parts/window_drag.h"
 
 class TBitmapRgn;
 

@@ -1,4 +1,4 @@
-#include "audio/Unit4.h"
+#include "windows/effects/effects_panel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,12 +12,12 @@
 #include <array>
 #include <atomic>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/effect_settings.h"
 #include "audio/volume_steps.h"
-#include "player/Unit1.h"
-#include "skin/UnitBitmapRgn.h"
-#include "ui_Unit4.h"
+#include "audio/wave_out.h"
+#include "ui_effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/bitmap_rgn.h"
 
 TForm4* Form4 = nullptr;
 

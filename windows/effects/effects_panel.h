@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/desktop/volume_control.h"
-#include "skin/window_drag.h"
+#include "windows/parts/window_drag.h"
 
 class QFileDialog;
 class QSlider;

@@ -1,4 +1,4 @@
-#include "player/Unit1.h"
+#include "windows/main/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,10 +8,9 @@
 #include <QToolButton>
 #include <string>
 
-#include "audio/ACMWaveOut.h"
-#include "audio/Unit4.h"
-#include "audio/VOBU.h"
+#include "audio/stream_thread.h"
 #include "audio/vis_feed.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/desktop/mpris_service.h"
@@ -19,20 +18,21 @@
 #include "platform/desktop/open_document.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
-#include "player/mpris_controls.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "player/track_titles.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
-#include "skin/Trayicon.h"
-#include "skin/Unit5.h"
-#include "skin/Unit6.h"
-#include "skin/UnitBitmapRgn.h"
-#include "skin/tip_dialog.h"
-#include "ui_Unit1.h"
-#include "visualization/vis_plugins.h"
+#include "ui_main_window.h"
+#include "windows/about/about_box.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/mpris_controls.h"
+#include "windows/options/options_dialog.h"
+#include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/tray_icon.h"
+#include "windows/tips/tip_dialog.h"
+#include "windows/visualization/vis_plugins.h"
 
 TForm1* Form1 = nullptr;
 bool EffectsPanelShown = false;

@@ -13,7 +13,7 @@
 
 #include "platform/desktop/mpris_player.h"
 #include "player/player_commands.h"
-#include "skin/window_drag.h"
+#include "windows/parts/window_drag.h"
 
 class QAction;
 class QMenu;

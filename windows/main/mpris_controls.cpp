@@ -1,4 +1,4 @@
-#include "player/mpris_controls.h"
+#include "windows/main/mpris_controls.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "settings/Unit7.h"
+#include "windows/options/options_dialog.h"
 
 #include <QShowEvent>
 
@@ -7,7 +7,7 @@
 #include "platform/message_box.h"
 #include "settings/integer_text.h"
 #include "settings/settings.h"
-#include "ui_Unit7.h"
+#include "ui_options_dialog.h"
 
 TForm7* Form7 = nullptr;
 

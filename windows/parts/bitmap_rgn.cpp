@@ -1,4 +1,4 @@
-#include "skin/UnitBitmapRgn.h"
+#include "windows/parts/bitmap_rgn.h"
 
 #include <QRect>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "skin/list_box.h"
+#include "windows/parts/list_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

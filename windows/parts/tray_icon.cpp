@@ -1,4 +1,4 @@
-#include "skin/Trayicon.h"
+#include "windows/parts/tray_icon.h"
 
 #include <QCursor>
 #include <QMenu>

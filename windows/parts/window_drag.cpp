@@ -1,4 +1,4 @@
-#include "skin/window_drag.h"
+#include "windows/parts/window_drag.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "skin/tip_dialog.h"
+#include "windows/tips/tip_dialog.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

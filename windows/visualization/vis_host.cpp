@@ -1,8 +1,8 @@
-#include "visualization/vis_host.h"
+#include "windows/visualization/vis_host.h"
 
 #include "platform/message_loop.h"
 #include "platform/thread_messages.h"
-#include "plugins/velora_vis.h"
+#include "sdk/velora_vis.h"
 
 namespace {
 

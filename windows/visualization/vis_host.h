@@ -1,4 +1,4 @@
-// The calls the player offers a plug-in module (the host table of plugins/velora_vis.h).
+// The calls the player offers a plug-in module (the host table of sdk/velora_vis.h).
 #pragma once
 
 #include "platform/dynamic_library.h"

@@ -1,4 +1,4 @@
-#include "visualization/vis_plugins.h"
+#include "windows/visualization/vis_plugins.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -10,7 +10,7 @@
 #include "cdrom/drive_list.h"
 #include "platform/find_files.h"
 #include "player/player_commands.h"
-#include "visualization/vis_host.h"
+#include "windows/visualization/vis_host.h"
 
 std::string VisFiles[kMaxVisEntries + 1];
 int32_t VisModuleIndex[kMaxVisEntries + 1];

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/dynamic_library.h"
-#include "plugins/velora_vis.h"
-#include "visualization/vis.h"
+#include "sdk/velora_vis.h"
+#include "windows/visualization/vis_runner.h"
 
 class QAction;
 class QMenu;

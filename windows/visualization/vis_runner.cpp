@@ -1,4 +1,4 @@
-#include "visualization/vis.h"
+#include "windows/visualization/vis_runner.h"
 
 #include <chrono>
 #include <utility>

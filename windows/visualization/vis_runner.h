@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "platform/dynamic_library.h"
-#include "plugins/velora_vis.h"
+#include "sdk/velora_vis.h"
 
 class vis {
  public:
