@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
-#include "audio/VOBU.h"
 #include "audio/stream_state.h"
+#include "audio/stream_thread.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "audio/frame_rescue.h"
-#include "cdrom/TCDBASIC.h"
-#include "platform/aspi/emulated_drive.h"
+#include "cdrom/cd_rom.h"
+#include "platform/emulated/emulated_drive.h"
 
 namespace {
 

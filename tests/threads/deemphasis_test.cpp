@@ -13,7 +13,7 @@
 
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"

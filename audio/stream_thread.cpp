@@ -1,0 +1,149 @@
+#include "audio/stream_thread.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+
+#include "audio/deemphasis.h"
+#include "audio/effect_settings.h"
+#include "audio/equalizer.h"
+#include "audio/frame_rescue.h"
+#include "audio/key_shift.h"
+#include "audio/recorder.h"
+#include "audio/stream_state.h"
+#include "audio/vocal_echo.h"
+#include "audio/wave_out.h"
+#include "cdrom/drive_list.h"
+#include "platform/message_loop.h"
+
+namespace {
+
+constexpr int kReadAttempts = 3;
+constexpr int32_t kEchoStepSamples = 2206;
+constexpr auto kPassSleep = std::chrono::milliseconds(10);
+
+// The panel's ranges; anything else would let the key shift outgrow the block buffer or the
+// echo taps outrun the ring.
+int32_t KeyPosition() {
+  return std::clamp(EffectSettings.KeyPosition.load(), -5, 5);
+}
+
+int32_t EchoDelay() {
+  return std::clamp(EffectSettings.EchoPosition.load(), 0, 10) * kEchoStepSamples;
+}
+
+TEqGains CurrentBandGains() {
+  std::array<int32_t, kEqBands> positions{};
+  for (int b = 0; b < kEqBands; ++b) {
+    positions[b] = std::clamp(EffectSettings.BandPositions[b].load(), 0, 10);
+  }
+  return BandGains(positions);
+}
+
+}  // namespace
+
+VOBU::VOBU() : thread_([this] { Execute(); }) {}
+
+VOBU::~VOBU() {
+  terminated_ = true;
+  thread_.join();
+}
+
+void VOBU::Execute() {
+  while (!terminated_) {
+    TakeCommand();
+    std::this_thread::sleep_for(kPassSleep);
+    if (PlayState == psPlaying) StreamBlock();
+  }
+}
+
+void VOBU::TakeCommand() {
+  const TStreamCommand command = StreamMailbox.load(std::memory_order_acquire);
+  if (command == scNone) return;
+  if (command == scLoadRange) {
+    rangeFirst_ = RangeStart;
+    RangeEnd = rangeFirst_ + RangeLength;
+    rangePreEmphasis_ = RangePreEmphasis;
+    CurrentFrame = rangeFirst_;
+    ResetEcho();
+    InitEqualizer();
+  } else if (command == scSkip) {
+    const int64_t target = CurrentFrame + SkipFrames;
+    if (target > rangeFirst_ && target < RangeEnd) CurrentFrame = target;
+  }
+  StreamMailbox.store(scNone, std::memory_order_release);
+  WakeMessageLoop();
+}
+
+// The range's last block holds the frames that are left of it, so every frame is played.
+void VOBU::StreamBlock() {
+  blockFrames_ = static_cast<int32_t>(std::min<int64_t>(kBlockFrames, RangeEnd - CurrentFrame));
+  if (blockFrames_ <= 0) {
+    EndStreaming(psTrackEnd);
+    return;
+  }
+  blockLength_ = blockFrames_ * int32_t{kFrameBytes};
+  if (!ReadBlock()) {
+    if (CdRom->TestUnitReady()) {
+      // The disc is there but the block cannot be read whole: its readable frames are played,
+      // the others are silence of their length, so the disc's timing is kept.
+      RescueBlock();
+    } else if (Recording.load(std::memory_order_acquire)) {
+      // The disc has gone: the recording ends with the last frame read.
+      EndStreaming(psReadError);
+      return;
+    } else {
+      // The disc has gone: the block goes out as the failed reads left it, then streaming ends.
+      EndStreaming(psReadError);
+    }
+  }
+  // Undone before the effects, so they work on the sound as it was meant to be heard.
+  if (rangePreEmphasis_) Deemphasize(BlockBuffer, blockLength_);
+  ApplyEffects();
+  Output();
+  Advance();
+}
+
+bool VOBU::ReadBlock() {
+  for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+    if (CdRom->ReadCD(static_cast<uint32_t>(CurrentFrame), static_cast<uint32_t>(blockFrames_),
+                      BlockBuffer, static_cast<uint32_t>(blockLength_))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void VOBU::RescueBlock() {
+  const bool recording = Recording.load(std::memory_order_acquire);
+  RescueFrames(
+      [](int64_t first, int32_t frames, uint8_t* out) {
+        return CdRom->ReadCD(static_cast<uint32_t>(first), static_cast<uint32_t>(frames), out,
+                             static_cast<uint32_t>(frames) * kFrameBytes);
+      },
+      CurrentFrame, blockFrames_, reinterpret_cast<uint8_t*>(BlockBuffer),
+      [recording](int64_t first, int32_t frames) {
+        if (recording) NoteUnreadableFrames(first, frames);
+      });
+}
+
+void VOBU::ApplyEffects() {
+  if (EffectSettings.VocalCancelOn) VocalCancel(BlockBuffer, blockLength_);
+  if (EffectSettings.EqualizerOn) Equalize(BlockBuffer, blockLength_, CurrentBandGains());
+  if (EffectSettings.KeyShiftOn) KeyShift(BlockBuffer, blockLength_, KeyPosition());
+  if (EffectSettings.EchoOn) Echo(BlockBuffer, blockLength_, EchoDelay());
+}
+
+void VOBU::Output() {
+  if (Recording.load(std::memory_order_acquire)) {
+    if (WriteRecordBlock(BlockBuffer, blockLength_) != blockLength_) EndStreaming(psTrackEnd);
+  } else {
+    ACMWaveOut1.Write(BlockBuffer, static_cast<uint32_t>(blockLength_));
+  }
+}
+
+void VOBU::Advance() {
+  CurrentFrame += blockFrames_;
+  ElapsedSeconds = static_cast<int32_t>((CurrentFrame - rangeFirst_) / kFramesPerSecond);
+}
