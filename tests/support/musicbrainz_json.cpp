@@ -15,6 +15,16 @@ QJsonArray Credit(const std::string& Name) {
 
 }  // namespace
 
+TDiscId ExampleDisc(const char* Id) {
+  TDiscId disc;
+  disc.Id = Id;
+  disc.FirstTrack = 1;
+  disc.LastTrack = 4;
+  disc.Offsets = {0x96, 0x2D2B, 0x6256, 0xB327};
+  disc.LeadOut = 0xD84A;
+  return disc;
+}
+
 TMadeUpRelease ReleaseFor(const TDiscId& Disc) {
   TMadeUpRelease release;
   for (std::size_t i = 1; i <= Disc.Offsets.size(); ++i)

@@ -23,6 +23,9 @@ struct TMadeUpRelease {
   std::vector<int32_t> Offsets;
 };
 
+// The disc of the service's published example (CDTOC 4+96+2D2B+6256+B327+D84A), under Id.
+TDiscId ExampleDisc(const char* Id = "nljDXdC8B_pDwbdY1vZJvdrAZI4-");
+
 // A release for Disc, with "Track 1", "Track 2" ... as titles.
 TMadeUpRelease ReleaseFor(const TDiscId& Disc);
 

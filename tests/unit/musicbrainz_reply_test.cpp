@@ -15,13 +15,7 @@
 namespace {
 
 TDiscId Disc() {
-  TDiscId disc;
-  disc.Id = "nljDXdC8B_pDwbdY1vZJvdrAZI4-";
-  disc.FirstTrack = 1;
-  disc.LastTrack = 4;
-  disc.Offsets = {150, 11563, 25174, 45863};
-  disc.LeadOut = 55370;
-  return disc;
+  return ExampleDisc();
 }
 
 TEST(MusicBrainzReplyTest, TheReleaseWithItsTracksAndCredits) {

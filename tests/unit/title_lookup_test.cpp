@@ -23,13 +23,7 @@
 namespace {
 
 TDiscId Disc(const char* Id = "nljDXdC8B_pDwbdY1vZJvdrAZI4-") {
-  TDiscId disc;
-  disc.Id = Id;
-  disc.FirstTrack = 1;
-  disc.LastTrack = 4;
-  disc.Offsets = {150, 11563, 25174, 45863};
-  disc.LeadOut = 55370;
-  return disc;
+  return ExampleDisc(Id);
 }
 
 QByteArray DiscPath(const TDiscId& disc) {

@@ -28,7 +28,7 @@ export DBUS_SESSION_BUS_ADDRESS=$bus
 
 # The demo disc without its CD-Text: its sheet without TITLE and PERFORMER lines, its audio
 # the same file.
-ln -s "$bin" "$XS_WORK/$(basename "$bin")"
+ln -s "$(realpath "$bin")" "$XS_WORK/$(basename "$bin")"
 grep -v -E '^ *(TITLE|PERFORMER) ' "$cue" >"$XS_WORK/plain.cue"
 export VELORA_DISC_IMAGES=$XS_WORK/plain.cue
 
@@ -39,7 +39,7 @@ stand_in() {
   python3 "$here/musicbrainz_stand_in.py" "$here/musicbrainz" "$1" "$XS_WORK/port" &
   stand_in_pid=$!
   xs_pids+=("$stand_in_pid")
-  xs_wait_for 30 grep -q . "$XS_WORK/port" || fail "the stand-in did not start"
+  xs_wait_for 30 grep -qs . "$XS_WORK/port" || fail "the stand-in did not start"
   export VELORA_MUSICBRAINZ_URL=http://127.0.0.1:$(cat "$XS_WORK/port")/
   export VELORA_COVERART_URL=$VELORA_MUSICBRAINZ_URL
 }
