@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 
 struct TDiscId {
   std::string Id;          // 28 characters of [A-Za-z0-9._-]

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 #include "cdrom/cd_text.h"
 #include "player/track_table.h"
 

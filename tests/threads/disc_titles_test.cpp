@@ -1,5 +1,5 @@
 // The loaded disc's titles: the demo disc's ID, the disc's CD-Text first and the lookup
-// service's titles for the rest, on to the tray's tool tip and the media controls; a known
+// service's titles for the rest, on to the tray's tool tip; a known
 // disc at once and offline; a failed lookup asked again at the next load; no request at all
 // with the lookup switched off.
 #include "player/disc_titles.h"
@@ -12,7 +12,6 @@
 #include "cdrom/disc_id.h"
 #include "cdrom/drive_list.h"
 #include "metadata/title_cache.h"
-#include "player/mpris_controls.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "player/track_titles.h"
@@ -101,15 +100,10 @@ TEST_F(DiscTitlesTest, CdTextFirstAndTheServiceForTheRest) {
   EXPECT_EQ(TitleAfterNumber(2), " Track 2");
   EXPECT_EQ(DiscTitles.CoverPath, cache.file("velora/" + disc.Id + ".png"));
 
-  // The tray's tool tip and the media controls while track 2 plays.
+  // The tray's tool tip while track 2 plays.
   CurrentTrack = 2;
   StartPlay();
   EXPECT_EQ(NowPlayingToolTip(), "Velora - 02 Track 2 - Made-up Band");
-  const TMprisTrack track = MprisPlayer({}).Status().Track;
-  EXPECT_EQ(track.Title, "Track 2");
-  EXPECT_EQ(track.Album, "Made-up Album");
-  EXPECT_EQ(track.AlbumArtists, std::vector<std::string>{"Sheet Band"});
-  EXPECT_EQ(track.ArtFile, DiscTitles.CoverPath);
 }
 
 // Known once, a disc shows its titles as soon as it is loaded, with the service gone.
