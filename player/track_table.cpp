@@ -2,6 +2,7 @@
 
 #include "cdrom/drive_list.h"
 #include "platform/cd_audio.h"
+#include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "settings/settings.h"
 
@@ -38,17 +39,12 @@ void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
   Tracks.Count = kept;
 }
 
-// The disc's CD-Text under the player's numbering; a disc or drive without it leaves every
-// text empty.
-void ReadTitles(const uint8_t (&discNumbers)[kTrackSlots]) {
+// The disc's CD-Text, completed from the lookup service; a disc or drive without CD-Text
+// leaves every text of it empty.
+void ReadTitles(const TTocData& toc, const uint8_t (&discNumbers)[kTrackSlots]) {
   TCdText text;
-  if (!CdRom->ReadCdText(text)) return;
-  DiscTitles.Title = text.Titles[0];
-  DiscTitles.Performer = text.Performers[0];
-  for (int n = 1; n <= Tracks.Count; ++n) {
-    DiscTitles.TrackTitles[n] = text.Titles[discNumbers[n]];
-    DiscTitles.TrackPerformers[n] = text.Performers[discNumbers[n]];
-  }
+  CdRom->ReadCdText(text);
+  ShowDiscTitles(toc, text, discNumbers);
 }
 
 }  // namespace
@@ -67,7 +63,7 @@ void LoadDisc() {
     PlayState = psNoDisc;
     return;
   }
-  ReadTitles(discNumbers);
+  ReadTitles(toc, discNumbers);
   PlayState = psStopped;
   RunPlayerCommand(pcRewindToFirst);
   if (AutoPlay) StartPlay();

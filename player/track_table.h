@@ -24,16 +24,18 @@ struct TTrackTable {
 // User-interface thread only.
 extern TTrackTable Tracks;
 
-// The loaded disc's titles from its CD-Text: the disc's own and, in entry n, those of track n
-// (the player's numbering, as in Tracks). Empty texts where the disc has none.
+// The loaded disc's titles from its CD-Text, completed from the MusicBrainz web service: the
+// disc's own and, in entry n, those of track n (the player's numbering, as in Tracks). Empty
+// texts where neither has one.
 struct TDiscTitles {
   std::string Title;
   std::string Performer;
   std::string TrackTitles[kTrackSlots];
   std::string TrackPerformers[kTrackSlots];
+  std::string CoverPath;  // the front cover's file in the title cache, empty without one
 };
 
-// User-interface thread only; read once per disc by LoadDisc.
+// User-interface thread only; set by LoadDisc, completed when the service answers.
 extern TDiscTitles DiscTitles;
 
 // Selects the active drive, reads its table of contents and keeps the audio tracks: the

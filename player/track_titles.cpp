@@ -5,6 +5,11 @@
 #include "player/player_commands.h"
 #include "player/track_table.h"
 
+std::string TitleAfterNumber(int32_t Track) {
+  if (Track < 1 || Track >= kTrackSlots || DiscTitles.TrackTitles[Track].empty()) return {};
+  return " " + DiscTitles.TrackTitles[Track];
+}
+
 std::string TrackPerformer(int32_t Track) {
   if (Track < 1 || Track >= kTrackSlots) return {};
   const std::string& own = DiscTitles.TrackPerformers[Track];

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+// What follows track n's number in the track lists: a blank and its title, or nothing for a
+// track without one, so that a disc without titles shows its numbers alone.
+std::string TitleAfterNumber(int32_t Track);
+
 // Track n's performer: its own, else the disc's; empty when the disc names none.
 std::string TrackPerformer(int32_t Track);
 

@@ -18,6 +18,7 @@ bool AutoRun = false;
 bool AutoPlay = false;
 bool ShowTips = true;
 int32_t FFSpeed = 10;
+bool LookUpTitles = true;
 
 namespace {
 
@@ -71,6 +72,11 @@ void LoadSettings() {
   AutoPlay = ReadSettingBool("aunplay", false);
   ShowTips = ReadSettingBool("tips", true);
   FFSpeed = ReadSettingInteger("ffspeed", 10);
+  LoadLookUpSetting();
+}
+
+void LoadLookUpSetting() {
+  LookUpTitles = ReadSettingBool("lookup", true);
 }
 
 bool SaveSettings() {
@@ -84,6 +90,7 @@ bool SaveSettings() {
       {"aunplay", BoolText(AutoPlay)},
       {"tips", BoolText(ShowTips)},
       {"ffspeed", std::to_string(FFSpeed)},
+      {"lookup", BoolText(LookUpTitles)},
   };
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;

@@ -17,15 +17,21 @@ extern bool AutoPlay;
 extern bool ShowTips;
 // Seconds skipped by one fast forward or reverse.
 extern int32_t FFSpeed;
+// Ask the MusicBrainz web service for the titles and cover of a disc it has not seen yet.
+// Off, nothing is sent over the network.
+extern bool LookUpTitles;
 
-// Fills the five settings from the registry; what is missing or unreadable takes its default.
+// Fills the settings from the registry; what is missing or unreadable takes its default.
 // Creates the key "velora" on the first start.
 void LoadSettings();
 
-// Writes the five settings, then brings the autorun entry up to date. On the first value that
+// Writes the settings, then brings the autorun entry up to date. On the first value that
 // cannot be written it shows the failure, stops and returns false; the values before it stay
 // written and the autorun entry is left alone.
 bool SaveSettings();
+
+// Fills LookUpTitles alone, creating nothing: for the tools, which keep no settings of their own.
+void LoadLookUpSetting();
 
 // Makes the value `Name` of the Run key hold `Command` (Enable) or removes it. Any failure is
 // ignored: typically the user may not write there, and the settings are saved all the same.

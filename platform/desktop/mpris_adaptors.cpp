@@ -1,6 +1,18 @@
 #include "platform/desktop/mpris_adaptors.h"
 
+#include <QUrl>
 #include <QVariant>
+
+namespace {
+
+QStringList TextList(const std::vector<std::string>& Texts) {
+  QStringList list;
+  for (const std::string& text : Texts)
+    list << QString::fromStdString(text);
+  return list;
+}
+
+}  // namespace
 
 QVariantMap MprisMetadata(const TMprisTrack& Track) {
   QVariantMap metadata;
@@ -10,13 +22,13 @@ QVariantMap MprisMetadata(const TMprisTrack& Track) {
   metadata["xesam:trackNumber"] = Track.Number;
   metadata["mpris:length"] = static_cast<qlonglong>(Track.LengthUs);
   if (!Track.Title.empty()) metadata["xesam:title"] = QString::fromStdString(Track.Title);
-  if (!Track.Artists.empty()) {
-    QStringList artists;
-    for (const std::string& artist : Track.Artists)
-      artists << QString::fromStdString(artist);
-    metadata["xesam:artist"] = artists;
-  }
+  if (!Track.Artists.empty()) metadata["xesam:artist"] = TextList(Track.Artists);
   if (!Track.Album.empty()) metadata["xesam:album"] = QString::fromStdString(Track.Album);
+  if (!Track.AlbumArtists.empty()) metadata["xesam:albumArtist"] = TextList(Track.AlbumArtists);
+  if (!Track.ArtFile.empty()) {
+    metadata["mpris:artUrl"] =
+        QUrl::fromLocalFile(QString::fromStdString(Track.ArtFile)).toString(QUrl::FullyEncoded);
+  }
   return metadata;
 }
 

@@ -15,6 +15,8 @@ struct TMprisTrack {
   std::string Title;
   std::vector<std::string> Artists;
   std::string Album;
+  std::vector<std::string> AlbumArtists;
+  std::string ArtFile;  // a picture of the album: the path of a local file
 
   bool operator==(const TMprisTrack&) const = default;
 };

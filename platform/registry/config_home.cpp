@@ -25,4 +25,10 @@ std::string ConfigHome() {
   return HomeFolder() + "/.config";
 }
 
+std::string CacheHome() {
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  if (cacheHome != nullptr && cacheHome[0] == '/') return cacheHome;
+  return HomeFolder() + "/.cache";
+}
+
 }  // namespace platform::reg

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player/player_commands.h"
+#include "player/track_table.h"
 #include "tests/gui/form1_fixture.h"
 #include "windows/editor/program_editor.h"
 #include "windows/effects/effects_panel.h"
@@ -45,6 +46,19 @@ TEST_F(Form1Menus, TrackMenuMarksTheCurrentTrack) {
   for (const QAction* item : menu->actions())
     EXPECT_TRUE(ShowsPicture(item->icon(), ":/images/mark_track.png"))
         << item->text().toStdString();
+  delete menu;
+}
+
+// With titles, each follows its track's number; a track without one keeps its number alone, and
+// an '&' of a title stays an '&' (doubled, it marks no shortcut key).
+TEST_F(Form1Menus, TrackMenuShowsTitlesAfterTheNumbers) {
+  CurrentTrack = 2;
+  DiscTitles.TrackTitles[1] = "Rock & Roll";
+  DiscTitles.TrackTitles[3] = "Three";
+  QMenu* menu = Form1->BuildTrackMenu();
+  DiscTitles = TDiscTitles{};
+
+  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"  01 Rock && Roll", "> 02", "  03 Three"}));
   delete menu;
 }
 

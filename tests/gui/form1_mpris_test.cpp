@@ -257,13 +257,25 @@ TEST_F(Form1Mpris, MetadataWithTheDiscsTitles) {
   DiscTitles.TrackTitles[2] = "Second";
   DiscTitles.TrackTitles[3] = "Third";
   DiscTitles.TrackPerformers[3] = "A guest";
+  DiscTitles.CoverPath = "/cache/velora/cover.png";
   Enter(psPlaying);
-  EXPECT_EQ(
-      Status().Track,
-      (TMprisTrack{"/org/velora/track/2", 2, 8'000'000, "Second", {"The band"}, "The album"}));
+  EXPECT_EQ(Status().Track, (TMprisTrack{"/org/velora/track/2",
+                                         2,
+                                         8'000'000,
+                                         "Second",
+                                         {"The band"},
+                                         "The album",
+                                         {"The band"},
+                                         "/cache/velora/cover.png"}));
   Mpris().Next();
-  EXPECT_EQ(Status().Track,
-            (TMprisTrack{"/org/velora/track/3", 3, 8'000'000, "Third", {"A guest"}, "The album"}));
+  EXPECT_EQ(Status().Track, (TMprisTrack{"/org/velora/track/3",
+                                         3,
+                                         8'000'000,
+                                         "Third",
+                                         {"A guest"},
+                                         "The album",
+                                         {"The band"},
+                                         "/cache/velora/cover.png"}));
 }
 
 TEST_F(Form1Mpris, PositionIsTheElapsedTimeWhilePlaying) {

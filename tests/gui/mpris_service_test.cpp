@@ -59,7 +59,8 @@ class MprisService : public testing::Test {
  protected:
   void SetUp() override {
     if (!bus.Running()) GTEST_SKIP() << "no dbus-daemon";
-    status().Track = {"/org/velora/track/2", 2, 8'000'000, "Second", {"Someone"}, "An album"};
+    status().Track = {"/org/velora/track/2", 2,          8'000'000,    "Second",
+                      {"Someone"},           "An album", {"The band"}, "/cache/a cover#1.png"};
   }
 
   TMprisStatus& status() { return fake.status; }
@@ -180,9 +181,12 @@ TEST_F(MprisService, MetadataWithItsTypes) {
   EXPECT_EQ(metadata.value("xesam:title"), "Second");
   EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{"Someone"});
   EXPECT_EQ(metadata.value("xesam:album"), "An album");
+  EXPECT_EQ(metadata.value("xesam:albumArtist").toStringList(), QStringList{"The band"});
+  // A file's address, its blank and '#' escaped.
+  EXPECT_EQ(metadata.value("mpris:artUrl"), "file:///cache/a%20cover%231.png");
 
   // Without titles only what the track table gives; without a track nothing at all.
-  status().Track = {"/org/velora/track/1", 1, 2'000'000, "", {}, ""};
+  status().Track = {"/org/velora/track/1", 1, 2'000'000, "", {}, "", {}, ""};
   QVariantMap bare;
   Get(kPlayer, "Metadata").value<QDBusArgument>() >> bare;
   EXPECT_EQ(bare.keys(), (QStringList{"mpris:length", "mpris:trackid", "xesam:trackNumber"}));
@@ -246,7 +250,7 @@ TEST_F(MprisService, ChangesAreSignalledOnceAndOnlyThem) {
 
   // The next track: its metadata; the position alone is never signalled.
   bus.ClearSignals();
-  status().Track = {"/org/velora/track/3", 3, 5'000'000, "", {}, ""};
+  status().Track = {"/org/velora/track/3", 3, 5'000'000, "", {}, "", {}, ""};
   status().PositionUs = 0;
   service->Update();
   status().PositionUs = 1'000'000;

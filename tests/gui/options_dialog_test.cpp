@@ -70,7 +70,7 @@ TEST_F(OptionsTest, ShowsTheSettingsAndTheDriveList) {
   EXPECT_TRUE(Box(3)->isChecked());
   EXPECT_EQ(Speed()->text(), "-7");
   EXPECT_EQ(Form7->windowTitle(), "Option");
-  EXPECT_EQ(Form7->size(), QSize(392, 243));
+  EXPECT_EQ(Form7->size(), QSize(392, 291));
 }
 
 // Every showing fills the controls anew: what a close took from them is shown back.
@@ -104,6 +104,22 @@ TEST_F(OptionsTest, OkCopiesAndSavesEverythingWithoutTouchingThePlayer) {
   EXPECT_EQ(stored.speed, -5);
   // Same drive: the loaded disc stays.
   EXPECT_EQ(PlayState, psStopped);
+}
+
+// The title lookup's box shows the setting, and a close saves what it shows.
+TEST_F(OptionsTest, TheLookupBoxShowsAndSavesTheSetting) {
+  LookUpTitles = true;
+  Open();
+  ASSERT_TRUE(Box(4)->isChecked());
+  Box(4)->setChecked(false);
+  PressOk();
+  EXPECT_FALSE(LookUpTitles);
+  LookUpTitles = true;
+  LoadLookUpSetting();
+  EXPECT_FALSE(LookUpTitles);
+  Open();
+  EXPECT_FALSE(Box(4)->isChecked());
+  Form7->close();
 }
 
 TEST_F(OptionsTest, OkWithAnEmptyDriveTextAsksForADriveAndCopiesNothing) {

@@ -76,6 +76,14 @@ TEST(ProgramEntryTextTest, TrackThenWholeMinutesAndSeconds) {
     EXPECT_EQ(ProgramEntryText(c.track, c.frames), c.text) << c.track << " " << c.frames;
 }
 
+// A track with a title has it after its length; the others keep their texts.
+TEST(ProgramEntryTextTest, ATitleFollowsTheLength) {
+  DiscTitles.TrackTitles[3] = "Three";
+  EXPECT_EQ(ProgramEntryText(3, 245 * 75), "03 [04:05] Three");
+  EXPECT_EQ(ProgramEntryText(4, 245 * 75), "04 [04:05]");
+  DiscTitles = TDiscTitles{};
+}
+
 TEST_F(ProgramEditorTest, ShowingListsTheDiscsTracks) {
   TListBox* tracks = List(1);
   ASSERT_EQ(tracks->count(), 6);

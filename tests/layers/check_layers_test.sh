@@ -5,7 +5,7 @@ set -u
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{sdk,platform/aspi,platform/desktop,cdrom,settings,audio,player,windows/main,plugins/vis_x}
+mkdir -p "$tree"/{sdk,platform/aspi,platform/desktop,cdrom,settings,audio,metadata,player,windows/main,plugins/vis_x}
 put() { printf '%s\n' "${@:2}" >"$tree/$1"; }
 put sdk/v.h '#include "platform/b.h"'
 put platform/aspi/a.h '#include "platform/b.h"' '#include <unistd.h>' '#include "cdrom/c.h"'
@@ -13,6 +13,7 @@ put platform/desktop/d.h '#include "platform/b.h"' '#include "player/p.h"'
 put cdrom/c.h '#include "platform/b.h"' '#include "settings/s.h"' '#include "platform/desktop/d.h"'
 put settings/s.h '#include <sys/stat.h>'
 put audio/a.cpp '#include "cdrom/c.h"' '#include "sdk/v.h"' '#include "player/p.h"'
+put metadata/m.h '#include "cdrom/c.h"' '#include "audio/a.h"' '#include "settings/s.h"'
 put player/p.h '#include "audio/a.h"' '#include "windows/main/w.h"' '#include "sdk/v.h"'
 put player/Unit1.h '#include "audio/a.h"'
 put windows/main/w.h '#include "player/Unit1.h"' '#include "platform/desktop/d.h"' '#include <fcntl.h>'
@@ -22,6 +23,8 @@ put plugins/vis_x/x.cpp '#include "sdk/v.h"' '#include "plugins/vis_x/y.h"' '#in
 expected="audio/a.cpp:3: includes player/p.h: audio/ may not include player/
 cdrom/c.h:2: includes settings/s.h: cdrom/ may not include settings/
 cdrom/c.h:3: includes platform/desktop/d.h: cdrom/ may not include platform/desktop/
+metadata/m.h:2: includes audio/a.h: metadata/ may not include audio/
+metadata/m.h:3: includes settings/s.h: metadata/ may not include settings/
 platform/aspi/a.h:3: includes cdrom/c.h: platform/ may not include cdrom/
 platform/desktop/d.h:2: includes player/p.h: platform/desktop/ may not include player/
 player/p.h:2: includes windows/main/w.h: player/ may not include windows/
@@ -43,7 +46,8 @@ put platform/desktop/d.h '#include "platform/b.h"'
 put cdrom/c.h '#include "platform/b.h"'
 put settings/s.h '#include "platform/b.h"'
 put audio/a.cpp '#include "cdrom/c.h"' '#include "settings/s.h"' '#include "sdk/v.h"'
-put player/p.h '#include "audio/a.h"'
+put metadata/m.h '#include "cdrom/c.h"'
+put player/p.h '#include "audio/a.h"' '#include "metadata/m.h"'
 put windows/main/w.h '#include "player/Unit1.h"' '#include "platform/desktop/d.h"' '#include "sdk/v.h"'
 put plugins/vis_x/x.cpp '#include "sdk/v.h"' '#include "plugins/vis_x/y.h"' '#include <unistd.h>'
 "$check" "$tree" || { echo "a tree in order was refused"; exit 1; }

@@ -52,6 +52,7 @@ class SettingsTest : public testing::Test {
   void SetUp() override {
     SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
     SetAll(77, true, true, false, 77);  // nothing like the defaults
+    LookUpTitles = false;
   }
   void TearDown() override { SetMessageHandler(nullptr); }
 
@@ -71,6 +72,7 @@ TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndLeavesAnEmptyVeloraKey) {
   EXPECT_FALSE(AutoPlay);
   EXPECT_TRUE(ShowTips);
   EXPECT_EQ(FFSpeed, 10);
+  EXPECT_TRUE(LookUpTitles);
 
   TRegistry reg(HKEY_CURRENT_USER);
   EXPECT_TRUE(reg.KeyExists("velora"));
@@ -101,6 +103,7 @@ int32_t Loaded(const std::string& name) {
   if (name == "aunrun") return AutoRun;
   if (name == "aunplay") return AutoPlay;
   if (name == "tips") return ShowTips;
+  if (name == "lookup") return LookUpTitles;
   return FFSpeed;
 }
 
@@ -136,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"actioncdrom", "3", 3}, ReadCase{"tips", "2", 1}, ReadCase{"tips", "0", 0},
         ReadCase{"tips", "x", 1}, ReadCase{"tips", "", 1}, ReadCase{"tips", "-1", 1},
         ReadCase{"aunrun", "x", 0}, ReadCase{"aunrun", "1", 1}, ReadCase{"aunrun", "0x1", 1},
-        ReadCase{"aunplay", "$0", 0}, ReadCase{"aunplay", "7", 1}),
+        ReadCase{"aunplay", "$0", 0}, ReadCase{"aunplay", "7", 1}, ReadCase{"lookup", "0", 0},
+        ReadCase{"lookup", "x", 1}),
     [](const auto& test) { return std::string(test.param.name) + "_" + Spelled(test.param.text); });
 
 TEST_F(SettingsTest, ValuesOfOtherTypes) {
@@ -161,7 +165,9 @@ TEST_F(SettingsTest, ValuesOfOtherTypes) {
 
 TEST_F(SettingsTest, SaveWritesTheFiveAsTextAndLoadReadsThemBack) {
   SetAll(-1, false, true, false, -7);
+  LookUpTitles = false;
   EXPECT_TRUE(SaveSettings());
+  EXPECT_EQ(Stored("lookup"), "0");
   EXPECT_EQ(Stored("actioncdrom"), "-1");
   EXPECT_EQ(Stored("aunrun"), "0");
   EXPECT_EQ(Stored("aunplay"), "1");
@@ -169,7 +175,9 @@ TEST_F(SettingsTest, SaveWritesTheFiveAsTextAndLoadReadsThemBack) {
   EXPECT_EQ(Stored("ffspeed"), "-7");
 
   SetAll(5, true, false, true, 5);
+  LookUpTitles = true;
   LoadSettings();
+  EXPECT_FALSE(LookUpTitles);
   EXPECT_EQ(ActiveDrive, -1);
   EXPECT_FALSE(AutoRun);
   EXPECT_TRUE(AutoPlay);

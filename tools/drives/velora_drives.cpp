@@ -1,6 +1,10 @@
 // velora-drives: lists the CD-ROM drives the player finds (real drives and emulated ones from
 // VELORA_DISC_IMAGES) with their display names, prints the table of contents of each disc
-// with its CD-Text titles, and opens or closes a drive's tray.
+// with its disc ID and titles (CD-Text first, then the MusicBrainz web service's), and opens or
+// closes a drive's tray.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +12,13 @@
 #include <string>
 #include <thread>
 
+#include "cdrom/disc_id.h"
 #include "cdrom/drive_list.h"
+#include "metadata/service_address.h"
+#include "metadata/title_cache.h"
+#include "metadata/title_lookup.h"
 #include "platform/parse_number.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -17,7 +26,9 @@ constexpr const char* kUsage =
     "usage: velora-drives [--drive N] [--open | --close]\n"
     "\n"
     "Lists the CD-ROM drives Velora finds, by index, display name and SCSI address, and the\n"
-    "table of contents of the disc in each one, with its titles when it has CD-Text.\n"
+    "table of contents of the disc in each one, with its MusicBrainz disc ID and its titles:\n"
+    "those of its CD-Text, completed from the title cache or the MusicBrainz web service\n"
+    "(unless the title lookup is switched off in the player's Options).\n"
     "  --drive N   only drive N (an index of the list)\n"
     "  --open      open the tray of the drive given by --drive\n"
     "  --close     close the tray of the drive given by --drive\n"
@@ -107,6 +118,24 @@ void PrintToc(const TTocData& toc, const TCdText& text) {
   }
 }
 
+// The titles the cache or the service has for the disc; none when neither knows it.
+std::optional<TReleaseTitles> FindTitles(const TDiscId& disc) {
+  if (std::optional<TReleaseTitles> cached = ReadCachedTitles(disc)) return cached;
+  if (!LookUpTitles) return std::nullopt;
+  std::optional<TReleaseTitles> found;
+  TTitleLookup lookup(MusicBrainzAddress(), CoverArtAddress());
+  lookup.LookUp(
+      disc, [&](const TReleaseTitles& titles) { found = titles; }, [](auto&) {});
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!lookup.Pending()) loop.quit();
+  });
+  poll.start(50);
+  loop.exec();
+  return found;
+}
+
 void DescribeDrive(int index) {
   const TDriveAddress& address = DriveAddresses[index];
   // The name of a drive that did not answer holds another drive's texts, or none.
@@ -123,7 +152,11 @@ void DescribeDrive(int index) {
     // A disc without CD-Text, or a drive that refuses the command, shows no titles.
     TCdText text;
     CdRom->ReadCdText(text);
+    const std::optional<TDiscId> disc = DiscIdOf(toc);
+    const std::optional<TReleaseTitles> titles = disc ? FindTitles(*disc) : std::nullopt;
+    if (titles) FillMissingTitles(text, *disc, *titles);
     PrintToc(toc, text);
+    if (disc) std::printf("    disc ID: %s\n", disc->Id.c_str());
   }
 }
 
@@ -138,7 +171,9 @@ int MoveTray(int index, bool close) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
   const Options options = ParseArguments(argc, argv);
+  LoadLookUpSetting();
   FindCdRomDrives();
   if (options.drive && *options.drive >= DriveCount) {
     std::fprintf(stderr, "velora-drives: there is no drive %d\n", *options.drive);

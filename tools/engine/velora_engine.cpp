@@ -15,6 +15,7 @@
 #include "platform/message_loop.h"
 #include "platform/stop_signals.h"
 #include "player/check_play_state.h"
+#include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
@@ -84,6 +85,11 @@ class EngineRun {
     discWait_.setSingleShot(true);
     QObject::connect(&discWait_, &QTimer::timeout, [this] {
       if (started_) return;
+      // A disc whose titles are still awaited plays without them.
+      if (PlayState == psStopped) {
+        Start();
+        return;
+      }
       std::fprintf(stderr, "velora-engine: no disc with audio tracks in drive %d\n",
                    options_.drive);
       Finish(kExitDisc);
@@ -131,9 +137,9 @@ class EngineRun {
     }
     CheckPlayState();
     if (!started_) {
-      if (PlayState != psStopped) return;
-      started_ = true;
-      Start();
+      // The disc's titles from the lookup service are reported with the tracks: they are
+      // awaited, as long as the lookup's time-out lets them.
+      if (PlayState == psStopped && !TitleLookupPending()) Start();
       return;
     }
     if (PlayState == psStopped) {
@@ -148,6 +154,7 @@ class EngineRun {
   }
 
   void Start() {
+    started_ = true;
     ReportTexts("disc ", DiscTitles.Title, DiscTitles.Performer);
     if (!StartSequence(options_)) {
       Finish(kExitDisc);
@@ -249,6 +256,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  LoadLookUpSetting();
+  StartTitleLookup();
   int status = kExitDone;
   bool recorded = false;
   {
@@ -262,6 +271,7 @@ int main(int argc, char** argv) {
   }
   ACMWaveOut1.Close();
   HandleMessages(false);
+  EndTitleLookup();
   if (recorded) status = ReportRecording(options, status);
   return status;
 }

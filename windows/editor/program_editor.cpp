@@ -9,6 +9,7 @@
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
+#include "player/track_titles.h"
 #include "ui_program_editor.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/bitmap_rgn.h"
@@ -25,7 +26,8 @@ QString Two(int32_t Number) {
 
 QString ProgramEntryText(int32_t Track, int32_t LengthFrames) {
   const int32_t seconds = LengthFrames / kFramesPerSecond;
-  return Two(Track) + " [" + Two(seconds / 60) + ":" + Two(seconds % 60) + "]";
+  return Two(Track) + " [" + Two(seconds / 60) + ":" + Two(seconds % 60) + "]" +
+         QString::fromStdString(TitleAfterNumber(Track));
 }
 
 TForm5::TForm5(QWidget* Owner)

@@ -17,7 +17,8 @@ class TForm5;
 }
 
 // An entry of either list: track number, then the track's length in whole minutes and
-// seconds, "03 [04:05]"; the minutes take as many digits as they need.
+// seconds, "03 [04:05]"; the minutes take as many digits as they need. A track with a title
+// has it at the end, "03 [04:05] Title": the list is narrow, and the length stays in sight.
 QString ProgramEntryText(int32_t Track, int32_t LengthFrames);
 
 class TForm5 : public QWidget {

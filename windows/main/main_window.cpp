@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "platform/desktop/open_document.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
+#include "player/disc_titles.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
@@ -46,6 +48,17 @@ const QPoint kSideWindowOffset(220, 42);
 
 QString Two(int32_t Number) {
   return QString::fromStdString(PadTwo(std::to_string(Number)));
+}
+
+// The widest a title makes a track menu's item, in pixels: a long title is cut with "...".
+constexpr int kMenuTitleWidth = 320;
+
+// The track menu's caption of track n: its mark, its number and, when it has one, its title,
+// whose '&' stay '&' (a single one would mark a shortcut key).
+QString TrackMenuCaption(int32_t Track, const QFontMetrics& Metrics) {
+  const QString title = Metrics.elidedText(QString::fromStdString(TitleAfterNumber(Track)),
+                                           Qt::ElideRight, kMenuTitleWidth);
+  return (Track == CurrentTrack ? "> " : "  ") + Two(Track) + QString(title).replace("&", "&&");
 }
 
 QString MinutesAndSeconds(int32_t Seconds) {
@@ -196,6 +209,7 @@ void TForm1::FormCreate() {
   ProgramList.Count = 0;
   ProgramList.Index = 0;
   FindCdRomDrives();
+  StartTitleLookup();
   mpris_ = TMprisService::Start(MediaControls);
   VisualPlugMenu = ScanVisPlugins(PopupMenu1);
   SelectActiveDrive(ActiveDrive);
@@ -245,6 +259,7 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 void TForm1::FormClose() {
   closed_ = true;
   mpris_.reset();
+  EndTitleLookup();
   RunPlayerCommand(pcStop);
   // A running visualization's window goes with the player's.
   EndVisPlugin();
@@ -373,7 +388,7 @@ void TForm1::SpeedButton11Click() {
 QMenu* TForm1::BuildTrackMenu() {
   auto* menu = NewMenu(this);
   for (int32_t n = 1; n <= Tracks.Count; ++n) {
-    QAction* item = menu->addAction(Image5, (n == CurrentTrack ? "> " : "  ") + Two(n));
+    QAction* item = menu->addAction(Image5, TrackMenuCaption(n, menu->fontMetrics()));
     item->setData(n);
     connect(item, &QAction::triggered, this, [this, item] { TrkmenuHandler(item); });
   }

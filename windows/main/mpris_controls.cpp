@@ -68,6 +68,8 @@ TMprisTrack CurrentTrackMetadata() {
   const std::string performer = TrackPerformer(CurrentTrack);
   if (!performer.empty()) track.Artists = {performer};
   track.Album = DiscTitles.Title;
+  if (!DiscTitles.Performer.empty()) track.AlbumArtists = {DiscTitles.Performer};
+  track.ArtFile = DiscTitles.CoverPath;
   return track;
 }
 

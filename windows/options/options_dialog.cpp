@@ -16,7 +16,7 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 243);
+  setFixedSize(392, 291);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -41,6 +41,7 @@ void TForm7::FormShow() {
   ui_->CheckBox2->setChecked(AutoRun);
   ui_->CheckBox1->setChecked(AutoPlay);
   ui_->CheckBox3->setChecked(ShowTips);
+  ui_->CheckBox4->setChecked(LookUpTitles);
   ui_->Edit1->setText(QString::number(FFSpeed));
   shownDrive_ = ActiveDrive;
 }
@@ -65,6 +66,7 @@ bool TForm7::FormClose() {
   }
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
+  LookUpTitles = ui_->CheckBox4->isChecked();
   if (!SaveSettings()) return false;
   if (ActiveDrive != shownDrive_) {
     // The loaded disc belongs to the drive left; the polling asks the chosen one from now on.

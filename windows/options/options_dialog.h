@@ -1,6 +1,6 @@
 // TForm7, the Options dialog: the drive to play from, start at log-in, play on insertion, the
-// fast forward / reverse step and the tip of the day. Every way of closing it applies and
-// saves what it shows; there is no Cancel.
+// fast forward / reverse step, the title lookup and the tip of the day. Every way of closing it
+// applies and saves what it shows; there is no Cancel.
 #pragma once
 
 #include <QDialog>

@@ -1,0 +1,31 @@
+#include "metadata/service_address.h"
+
+#include <QHostAddress>
+
+namespace {
+
+QUrl ServiceAddress(const char* variable, const char* built) {
+  const QString override = qEnvironmentVariable(variable);
+  QUrl address(override.isEmpty() ? QString(built) : override);
+  const bool secure = address.scheme() == "https";
+  const bool local = address.scheme() == "http" &&
+                     (address.host() == "localhost" || QHostAddress(address.host()).isLoopback());
+  if (!address.isValid() || address.host().isEmpty() || (!secure && !local)) return {};
+  // The resources are named relative to the base: it must end in '/'.
+  if (!address.path().endsWith('/')) address.setPath(address.path() + '/');
+  return address;
+}
+
+}  // namespace
+
+QUrl MusicBrainzAddress() {
+  return ServiceAddress("VELORA_MUSICBRAINZ_URL", VELORA_MUSICBRAINZ_URL);
+}
+
+QUrl CoverArtAddress() {
+  return ServiceAddress("VELORA_COVERART_URL", VELORA_COVERART_URL);
+}
+
+QByteArray LookupUserAgent() {
+  return QByteArray("Velora/") + VELORA_VERSION + " ( " + VELORA_HOME_PAGE + " )";
+}

@@ -1,0 +1,77 @@
+#include "player/disc_titles.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "cdrom/disc_id.h"
+#include "metadata/service_address.h"
+#include "metadata/title_cache.h"
+#include "metadata/title_lookup.h"
+#include "settings/settings.h"
+
+namespace {
+
+std::unique_ptr<TTitleLookup> Lookup;
+
+// What the titles of the loaded disc are made from.
+struct TLoadedDisc {
+  std::optional<TDiscId> Id;
+  TCdText Text;
+  uint8_t Numbers[kTrackSlots] = {};
+};
+TLoadedDisc Loaded;
+
+void Show(const TCdText& text) {
+  DiscTitles.Title = text.Titles[0];
+  DiscTitles.Performer = text.Performers[0];
+  for (int n = 1; n <= Tracks.Count; ++n) {
+    DiscTitles.TrackTitles[n] = text.Titles[Loaded.Numbers[n]];
+    DiscTitles.TrackPerformers[n] = text.Performers[Loaded.Numbers[n]];
+  }
+}
+
+void ShowRelease(const TReleaseTitles& release) {
+  TCdText text = Loaded.Text;
+  FillMissingTitles(text, *Loaded.Id, release);
+  Show(text);
+  DiscTitles.CoverPath = CachedCoverPath(Loaded.Id->Id);
+}
+
+void ShowCover(const std::string& path) {
+  DiscTitles.CoverPath = path;
+}
+
+}  // namespace
+
+void StartTitleLookup() {
+  Lookup = std::make_unique<TTitleLookup>(MusicBrainzAddress(), CoverArtAddress());
+}
+
+void EndTitleLookup() {
+  Lookup.reset();
+}
+
+void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
+                    const uint8_t (&DiscNumbers)[kTrackSlots]) {
+  Loaded.Text = Text;
+  std::copy(std::begin(DiscNumbers), std::end(DiscNumbers), Loaded.Numbers);
+  Show(Text);
+  if (!Lookup) return;
+  Lookup->Forget();
+  Loaded.Id = DiscIdOf(Toc);
+  if (!Loaded.Id) return;
+  const std::optional<TReleaseTitles> cached = ReadCachedTitles(*Loaded.Id);
+  if (cached) ShowRelease(*cached);
+  if (!LookUpTitles) return;
+  if (!cached) {
+    Lookup->LookUp(*Loaded.Id, ShowRelease, ShowCover);
+  } else if (cached->FrontCover && DiscTitles.CoverPath.empty()) {
+    // The titles came, the cover did not: it is asked for again.
+    Lookup->LookUpCover(Loaded.Id->Id, cached->ReleaseId, ShowCover);
+  }
+}
+
+bool TitleLookupPending() {
+  return Lookup && Lookup->Pending();
+}
