@@ -80,6 +80,9 @@ void VOBU::StreamBlock() {
     return;
   }
   if (!ReadBlock()) {
+    // Stopped while the drive failed (the program's end gives up on a hanging read): the block
+    // was never read, and nothing of it goes out.
+    if (PlayState != psPlaying) return;
     if (CdRom->TestUnitReady()) {
       // The disc is there but this block cannot be read. Playback drops it and goes on; a
       // recording keeps the disc's timing with silence in its place, and notes where it was.

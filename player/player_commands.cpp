@@ -5,6 +5,7 @@
 #include <random>
 #include <utility>
 
+#include "audio/ACMWaveOut.h"
 #include "audio/recorder.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
@@ -39,7 +40,10 @@ int32_t SkipStep() {
       std::clamp<int64_t>(int64_t{FFSpeed} * kFramesPerSecond, -kMax, kMax));
 }
 
+// The streaming thread may itself wait for the wave output, whose blocks come back through
+// this thread's messages: those go on being handled, the user's input waits.
 void WaitForEmptySlot() {
+  const TBusyScope busy;
   while (StreamMailbox.load(std::memory_order_acquire) != scNone)
     HandleMessages(true);
 }
@@ -93,19 +97,26 @@ void StepPrevious() {
   }
 }
 
-void Play() {
-  const bool program = PlayMode == pmProgram;
-  if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
-  LoadRangeOf(CurrentTrack);
-  StartRecording();
-  PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
-}
-
 void Stop() {
   PlayState = psStopped;
   PostStreamCommand(scHalt);
   ProgramList.Index = 0;
   StopRecording();
+}
+
+void Play() {
+  const bool program = PlayMode == pmProgram;
+  if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
+  LoadRangeOf(CurrentTrack);
+  StartRecording();
+  // Blocks that go to the sound device need it open, or the stream would race through the
+  // disc in silence: a device missing since start-up is tried once more.
+  if (!Recording.load() && !WaveOutputReady()) {
+    ShowPlayButtonPicture("BMPPLAY");
+    Stop();
+    return;
+  }
+  PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
 }
 
 }  // namespace
@@ -130,6 +141,7 @@ void PostSkip(int32_t Frames) {
 }
 
 void RunPlayerCommand(TPlayerCommand Cmd) {
+  const TBusyScope busy;
   switch (Cmd) {
     case pcFastForward: PostSkip(SkipStep()); break;
     case pcReverse: PostSkip(-SkipStep()); break;

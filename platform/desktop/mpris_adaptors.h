@@ -3,18 +3,40 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 
 #include "platform/desktop/mpris_player.h"
 
 // Metadata as MPRIS spells it: a map of xesam: and mpris: keys; empty without a track.
 QVariantMap MprisMetadata(const TMprisTrack& Track);
 
+// Calls carry out a player command, which may wait for the streaming thread or a drive and
+// handles the thread's messages meanwhile: a call that comes while the player is busy is
+// answered after the command, in order (RunWhenIdle), never inside it. Past this many waiting
+// calls, a call is refused at once with org.freedesktop.DBus.Error.LimitsExceeded.
+inline constexpr int kMaxHeldMprisCalls = 32;
+
+// What both adaptors share: running a call's work when the player is idle and answering then.
+class TMprisCalls {
+ public:
+  // Runs Work when the player is idle, then answers the call Context handles (if any).
+  void Answer(const QDBusContext& Context, std::function<void()> Work);
+  // Runs Work when the player is idle; the call has been answered already (a property write).
+  void Later(std::function<void()> Work);
+
+ private:
+  // Expires with the adaptor: work held past the service's end is dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 // org.mpris.MediaPlayer2: the program itself.
-class TMprisRootAdaptor : public QDBusAbstractAdaptor {
+class TMprisRootAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
   Q_PROPERTY(bool CanQuit READ CanQuit)
@@ -42,10 +64,11 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor {
 
  private:
   const TMprisPlayer& player_;
+  TMprisCalls calls_;
 };
 
 // org.mpris.MediaPlayer2.Player: the transport, the playback mode and the track.
-class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
+class TMprisPlayerAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
   Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -99,4 +122,5 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
 
  private:
   const TMprisPlayer& player_;
+  TMprisCalls calls_;
 };
