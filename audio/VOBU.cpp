@@ -13,6 +13,7 @@
 #include "audio/stream_state.h"
 #include "audio/vocal_echo.h"
 #include "cdrom/drive_list.h"
+#include "platform/event.h"
 #include "platform/message_loop.h"
 
 namespace {
@@ -80,9 +81,9 @@ void VOBU::StreamBlock() {
     return;
   }
   if (!ReadBlock()) {
-    // Stopped while the drive failed (the program's end gives up on a hanging read): the block
-    // was never read, and nothing of it goes out.
-    if (PlayState != psPlaying) return;
+    // Stopped while the drive failed, or the program's end gave up on a hanging read: the
+    // block was never read, and nothing of it goes out.
+    if (PlayState != psPlaying || platform::WaitsCancelled()) return;
     if (CdRom->TestUnitReady()) {
       // The disc is there but this block cannot be read. Playback drops it and goes on; a
       // recording keeps the disc's timing with silence in its place, and notes where it was.

@@ -4,9 +4,10 @@
 # again with track 1 from its start, goes on growing, and nothing is played aloud.
 #   record_double_click.sh VELORA IMAGE.cue
 source "$(dirname "$0")/xsession.sh" "$@"
-# Every drive command 40 ms slower: each block takes a while, so the second click comes while
-# the stop waits for the streaming thread.
-export VELORA_DISC_FAULTS=0:slow=40
+# Every drive command 100 ms slower: each block takes a while, so the second click comes while
+# the stop waits for the streaming thread, and track 1 (4200 frames) lasts 26 s, well beyond
+# the double click even on a loaded machine.
+export VELORA_DISC_FAULTS=0:slow=100
 xs_start
 start_stopped
 wav=$XS_WORK/recorded.wav
@@ -19,6 +20,7 @@ xs_double_press "$wid" play
 # it was.
 xs_wait_for 60 xs_at_least "$wav" $((before + 4 * block)) || fail "the recording stopped growing"
 size=$(xs_size "$wav")
+[ "$size" -lt $((44 + 4200 * 2352)) ] || fail "the recording went past track 1"
 cmp -s <(tail -c +45 "$wav" | head -c $((size - 44))) <(head -c $((size - 44)) "$bin") ||
   fail "the recording is not track 1 from its start"
 [ "$(xs_size "$XS_CAPTURE")" -eq 0 ] || fail "$(xs_size "$XS_CAPTURE") bytes played aloud"
