@@ -58,19 +58,19 @@ void TMprisCalls::Later(std::function<void()> Work) {
   });
 }
 
-TMprisRootAdaptor::TMprisRootAdaptor(QObject* Owner, const TMprisPlayer& Player)
-    : QDBusAbstractAdaptor(Owner), player_(Player) {}
+TMprisRootAdaptor::TMprisRootAdaptor(TMprisObject* Owner, const TMprisPlayer& Player)
+    : QDBusAbstractAdaptor(Owner), player_(Player), object_(*Owner) {}
 
 void TMprisRootAdaptor::Raise() {
-  calls_.Answer(*this, [this] { player_.Raise(); });
+  calls_.Answer(object_, [this] { player_.Raise(); });
 }
 
 void TMprisRootAdaptor::Quit() {
-  calls_.Answer(*this, [this] { player_.Quit(); });
+  calls_.Answer(object_, [this] { player_.Quit(); });
 }
 
-TMprisPlayerAdaptor::TMprisPlayerAdaptor(QObject* Owner, const TMprisPlayer& Player)
-    : QDBusAbstractAdaptor(Owner), player_(Player) {}
+TMprisPlayerAdaptor::TMprisPlayerAdaptor(TMprisObject* Owner, const TMprisPlayer& Player)
+    : QDBusAbstractAdaptor(Owner), player_(Player), object_(*Owner) {}
 
 QString TMprisPlayerAdaptor::PlaybackStatus() const {
   return QString::fromStdString(player_.Status().PlaybackStatus);
@@ -89,35 +89,35 @@ void TMprisPlayerAdaptor::SetShuffle(bool Value) {
 }
 
 void TMprisPlayerAdaptor::Next() {
-  calls_.Answer(*this, [this] { player_.Next(); });
+  calls_.Answer(object_, [this] { player_.Next(); });
 }
 
 void TMprisPlayerAdaptor::Previous() {
-  calls_.Answer(*this, [this] { player_.Previous(); });
+  calls_.Answer(object_, [this] { player_.Previous(); });
 }
 
 void TMprisPlayerAdaptor::Pause() {
-  calls_.Answer(*this, [this] { player_.Pause(); });
+  calls_.Answer(object_, [this] { player_.Pause(); });
 }
 
 void TMprisPlayerAdaptor::PlayPause() {
-  calls_.Answer(*this, [this] { player_.PlayPause(); });
+  calls_.Answer(object_, [this] { player_.PlayPause(); });
 }
 
 void TMprisPlayerAdaptor::Stop() {
-  calls_.Answer(*this, [this] { player_.Stop(); });
+  calls_.Answer(object_, [this] { player_.Stop(); });
 }
 
 void TMprisPlayerAdaptor::Play() {
-  calls_.Answer(*this, [this] { player_.Play(); });
+  calls_.Answer(object_, [this] { player_.Play(); });
 }
 
 void TMprisPlayerAdaptor::Seek(qlonglong Offset) {
-  calls_.Answer(*this, [this, Offset] { player_.Seek(Offset); });
+  calls_.Answer(object_, [this, Offset] { player_.Seek(Offset); });
 }
 
 void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
-  calls_.Answer(*this, [this, id = TrackId.path().toStdString(), Position] {
+  calls_.Answer(object_, [this, id = TrackId.path().toStdString(), Position] {
     player_.SetPosition(id, Position);
   });
 }

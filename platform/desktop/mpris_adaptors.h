@@ -22,6 +22,12 @@ QVariantMap MprisMetadata(const TMprisTrack& Track);
 // calls, a call is refused at once with org.freedesktop.DBus.Error.LimitsExceeded.
 inline constexpr int kMaxHeldMprisCalls = 32;
 
+// The object /org/mpris/MediaPlayer2, owner of the two adaptors. The bus gives the call being
+// handled to the object, not to its adaptors, so the object is the context.
+class TMprisObject : public QObject, public QDBusContext {
+  Q_OBJECT
+};
+
 // What both adaptors share: running a call's work when the player is idle and answering then.
 class TMprisCalls {
  public:
@@ -36,7 +42,7 @@ class TMprisCalls {
 };
 
 // org.mpris.MediaPlayer2: the program itself.
-class TMprisRootAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
+class TMprisRootAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2")
   Q_PROPERTY(bool CanQuit READ CanQuit)
@@ -48,7 +54,7 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
   Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 
  public:
-  TMprisRootAdaptor(QObject* Owner, const TMprisPlayer& Player);
+  TMprisRootAdaptor(TMprisObject* Owner, const TMprisPlayer& Player);
 
   bool CanQuit() const { return true; }
   bool CanRaise() const { return true; }
@@ -64,11 +70,12 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
 
  private:
   const TMprisPlayer& player_;
+  const TMprisObject& object_;
   TMprisCalls calls_;
 };
 
 // org.mpris.MediaPlayer2.Player: the transport, the playback mode and the track.
-class TMprisPlayerAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
+class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
   Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -87,7 +94,7 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
   Q_PROPERTY(bool CanControl READ CanControl)
 
  public:
-  TMprisPlayerAdaptor(QObject* Owner, const TMprisPlayer& Player);
+  TMprisPlayerAdaptor(TMprisObject* Owner, const TMprisPlayer& Player);
 
   QString PlaybackStatus() const;
   QString LoopStatus() const;
@@ -122,5 +129,6 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor, public QDBusContext {
 
  private:
   const TMprisPlayer& player_;
+  const TMprisObject& object_;
   TMprisCalls calls_;
 };
