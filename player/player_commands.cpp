@@ -5,8 +5,8 @@
 #include <random>
 #include <utility>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/recorder.h"
+#include "audio/wave_out.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
 #include "player/track_table.h"

@@ -12,19 +12,19 @@
 #include <chrono>
 #include <memory>
 
-#include "audio/ACMWaveOut.h"
-#include "audio/Unit4.h"
-#include "platform/aspi/emulated_drive.h"
+#include "audio/wave_out.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
-#include "skin/Unit5.h"
-#include "skin/Unit6.h"
 #include "tests/support/player_reset.h"
+#include "windows/about/about_box.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 void Form1Test::SetUp() {
   ResetPlayerState();

@@ -20,21 +20,21 @@
 #include <thread>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/audio_block.h"
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "settings/Unit7.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/gui/support/private_bus.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
-#include "player/Unit1.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/message_loop.h"
-#include "skin/Trayicon.h"
+#include "windows/parts/tray_icon.h"
 
 namespace {
 

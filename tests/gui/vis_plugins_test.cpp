@@ -24,7 +24,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_wave_device.h"
-#include "visualization/vis_plugins.h"
+#include "windows/visualization/vis_plugins.h"
 
 namespace {
 

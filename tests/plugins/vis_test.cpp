@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugins/velora_vis.h"
+#include "sdk/velora_vis.h"
 
 #define VIS_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/recorder.h"
 #include "audio/vis_feed.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
+#include "audio/wave_out.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
+#include "audio/wave_out.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
