@@ -21,23 +21,25 @@ int main(int argc, char** argv) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   int answered = 0, refused = 0, failed = 0, overtaken = 0, last = -1, finished = 0;
   for (int i = 0; i < count; ++i) {
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.mpris.MediaPlayer2.velora", "/org/mpris/MediaPlayer2",
-        "org.mpris.MediaPlayer2.Player", member);
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall("org.mpris.MediaPlayer2.velora", "/org/mpris/MediaPlayer2",
+                                       "org.mpris.MediaPlayer2.Player", member);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 120000), &app);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [&, i](QDBusPendingCallWatcher* w) {
-      if (!w->isError()) {
-        ++answered;
-        if (i < last) ++overtaken;
-        last = i;
-      } else if (w->error().type() == QDBusError::LimitsExceeded) {
-        ++refused;
-      } else {
-        if (failed == 0) std::fprintf(stderr, "%s\n", qPrintable(w->error().message()));
-        ++failed;
-      }
-      if (++finished == count) app.quit();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [&, i](QDBusPendingCallWatcher* w) {
+                       if (!w->isError()) {
+                         ++answered;
+                         if (i < last) ++overtaken;
+                         last = i;
+                       } else if (w->error().type() == QDBusError::LimitsExceeded) {
+                         ++refused;
+                       } else {
+                         if (failed == 0)
+                           std::fprintf(stderr, "%s\n", qPrintable(w->error().message()));
+                         ++failed;
+                       }
+                       if (++finished == count) app.quit();
+                     });
   }
   QCoreApplication::exec();
   std::printf("answered=%d refused=%d failed=%d overtaken=%d\n", answered, refused, failed,
