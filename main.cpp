@@ -6,6 +6,7 @@
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
+#include "platform/stop_signals.h"
 #include "windows/about/about_box.h"
 #include "windows/editor/program_editor.h"
 #include "windows/effects/effects_panel.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   const platform::TSingleInstance instance("Velora");
   if (instance.State() == platform::TInstanceLock::kHeldElsewhere) return 0;
 
+  // A recording that meets the file size limit is stopped and reported, not the program ended.
+  platform::IgnoreFileSizeSignal();
   PrepareMessageLoop();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velora");

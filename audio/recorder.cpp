@@ -1,6 +1,8 @@
 #include "audio/recorder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -15,6 +17,7 @@
 std::atomic<bool> Recording{false};
 std::atomic<int32_t> RecordedBytes{0};
 std::atomic<bool> RecordCutShort{false};
+std::atomic<int> RecordCutError{0};
 bool RecordFinishFailed = false;
 TUnreadableFrames UnreadableFrames;
 std::string RecordedFileName;
@@ -53,6 +56,11 @@ bool IsDiscImageFile(const std::string& FileName) {
     }
   }
   return false;
+}
+
+void CutShort(int Error) {
+  RecordCutError.store(Error);
+  RecordCutShort.store(true);
 }
 
 }  // namespace
@@ -95,15 +103,17 @@ int32_t WriteRecordBlock(const void* Data, int32_t Length) {
   // RecordedBytes is what the final header states: a block that would carry it past what it
   // can hold is refused whole rather than making the header lie.
   if (Length > kMaxDataSize - RecordedBytes.load()) {
-    RecordCutShort.store(true);
+    CutShort(0);
     return 0;
   }
   // Each block goes to its own place after the header, whatever an earlier failed write left.
   const int64_t Offset = int64_t{sizeof(TWavHeader)} + RecordedBytes.load();
+  errno = 0;
   const auto Written = static_cast<int32_t>(
       platform::WriteFullyAt(RecordStream, Data, static_cast<std::size_t>(Length), Offset));
+  const int error = errno;
   RecordedBytes.fetch_add(Written);
-  if (Written != Length) RecordCutShort.store(true);
+  if (Written != Length) CutShort(error != 0 ? error : EIO);
   // The header follows every block, so a program killed between blocks leaves a file whose
   // header counts the audio before it. The block reaches the disk before the header that counts
   // it, so after a power cut the header never claims audio the disk lost. The header lies inside
@@ -113,6 +123,12 @@ int32_t WriteRecordBlock(const void* Data, int32_t Length) {
     WriteWavHeader(RecordStream, static_cast<uint32_t>(RecordedBytes.load()));
   }
   return Written;
+}
+
+std::string RecordCutShortText() {
+  const int error = RecordCutError.load();
+  return std::string(kWriteFailed) + " " + RecordedFileName + ": " +
+         (error != 0 ? std::strerror(error) : "it holds as much as a WAV file can state");
 }
 
 void NoteUnreadableFrames(int64_t FirstFrame, int32_t Frames) {

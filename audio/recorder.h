@@ -35,6 +35,9 @@ extern std::atomic<int32_t> RecordedBytes;
 // A block of the recording could not be written whole (a full disk, the file size limit, the
 // data size the header can state). Cleared by StartRecording.
 extern std::atomic<bool> RecordCutShort;
+// Why: the system's error number of the failed write, or 0 for the data size the header can
+// state. Written by the streaming thread before RecordCutShort.
+extern std::atomic<int> RecordCutError;
 // The last stop could not write the final header, flush or close the file. User-interface
 // thread; cleared by StartRecording.
 extern bool RecordFinishFailed;
@@ -65,6 +68,8 @@ extern std::string RecordedFileName;
 void StartRecording();
 // User-interface thread, after the halt handshake: writes the final header, closes the file.
 void StopRecording();
+// What the user is told of a recording cut short: the file and the reason.
+std::string RecordCutShortText();
 // Streaming thread: appends one block at the end of the file and rewrites the header's sizes.
 // Returns the bytes really written (0 on failure) and adds them to RecordedBytes.
 int32_t WriteRecordBlock(const void* Data, int32_t Length);

@@ -15,6 +15,7 @@
 #include "audio/vocal_echo.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
+#include "platform/event.h"
 #include "platform/message_loop.h"
 
 namespace {
@@ -85,6 +86,9 @@ void VOBU::StreamBlock() {
   }
   blockLength_ = blockFrames_ * int32_t{kFrameBytes};
   if (!ReadBlock()) {
+    // Stopped while the drive failed, or the program's end gave up on a hanging read: the
+    // block was never read, and nothing of it goes out.
+    if (PlayState != psPlaying || platform::WaitsCancelled()) return;
     if (CdRom->TestUnitReady()) {
       // The disc is there but the block cannot be read whole: its readable frames are played,
       // the others are silence of their length, so the disc's timing is kept.

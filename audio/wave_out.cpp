@@ -156,3 +156,8 @@ void TACMWaveOut::Close() {
 void OpenWaveOutput() {
   ACMWaveOut1.Open(GetPcmFormat());
 }
+
+bool WaveOutputReady() {
+  if (WaveOutHandle == nullptr) OpenWaveOutput();
+  return WaveOutHandle != nullptr;
+}

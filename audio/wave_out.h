@@ -71,3 +71,6 @@ extern TACMWaveOut ACMWaveOut1;
 
 // The start-up step: opens ACMWaveOut1 with the PCM format.
 void OpenWaveOutput();
+// Whether the device is open; when it is not, OpenWaveOutput tries once more (and says "Open
+// wave device fail!" when it cannot). User-interface thread.
+bool WaveOutputReady();

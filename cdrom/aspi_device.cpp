@@ -1,10 +1,13 @@
 #include "cdrom/aspi_device.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 
 #include "platform/aspi/byte_order.h"
 #include "platform/event.h"
+#include "platform/message_loop.h"
 
 using namespace aspi;
 
@@ -108,6 +111,28 @@ TASPIError SrbStatusError(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
   }
 }
 
+// How long the user-interface thread waits for a drive before it looks at its messages again.
+constexpr auto kPaintSlice = std::chrono::milliseconds(20);
+
+// On the user-interface thread the wait for a command goes on handling the windows' messages
+// (painting, timers), all but the user's input: a drive that hangs never freezes the windows.
+uint32_t WaitForCompletion(HANDLE Event, uint32_t Timeout) {
+  if (!IsMessageLoopThread() || Timeout == platform::INFINITE)
+    return platform::WaitForSingleObject(Event, Timeout);
+  const TBusyScope busy;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timeout);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const auto slice = std::clamp(left, std::chrono::milliseconds(0), kPaintSlice);
+    const uint32_t result =
+        platform::WaitForSingleObject(Event, static_cast<uint32_t>(slice.count()));
+    if (result == platform::WAIT_OBJECT_0 || left <= kPaintSlice || platform::WaitsCancelled())
+      return result;
+    HandleMessages(false);
+  }
+}
+
 }  // namespace
 
 bool TASPIDevice::TranslateStatus(uint8_t SrbStatus, uint8_t HaStat, uint8_t TargStat) {
@@ -181,7 +206,7 @@ bool TASPIDevice::ExecSCSICommand(const uint8_t* Cdb, int CdbLength, void* Buffe
 
   if (SendASPI32Command(&block) != SS_PENDING) {
     FLastError = Err_NoDevice;
-  } else if (platform::WaitForSingleObject(event, Timeout) != platform::WAIT_OBJECT_0) {
+  } else if (WaitForCompletion(event, Timeout) != platform::WAIT_OBJECT_0) {
     FLastError = Err_NotifyTimeout;
     // The layer lets go of an aborted block at once, so it may leave this frame safely.
     AbortCommand(block.SRB_HaId, &block);

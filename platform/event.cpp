@@ -25,6 +25,8 @@ std::array<Event, kEvents>& Events() {
   return events;
 }
 
+std::atomic<bool> Cancelled{false};
+
 Event* Of(HANDLE handle) {
   return static_cast<Event*>(handle);
 }
@@ -61,13 +63,27 @@ bool ResetEvent(HANDLE handle) {
 uint32_t WaitForSingleObject(HANDLE handle, uint32_t timeoutMs) {
   Event* event = Of(handle);
   std::unique_lock lock(event->mutex);
-  const auto signalled = [event] { return event->signalled; };
+  const auto signalled = [event] { return event->signalled || Cancelled.load(); };
   if (timeoutMs == INFINITE) {
     event->changed.wait(lock, signalled);
-    return WAIT_OBJECT_0;
+  } else {
+    event->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled);
   }
-  const bool done = event->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled);
-  return done ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+  return event->signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+void SetWaitsCancelled(bool cancelled) {
+  Cancelled.store(cancelled);
+  if (!cancelled) return;
+  for (Event& event : Events()) {
+    // Under the event's lock, so a waiter between its look and its sleep still wakes.
+    std::lock_guard lock(event.mutex);
+    event.changed.notify_all();
+  }
+}
+
+bool WaitsCancelled() {
+  return Cancelled.load();
 }
 
 bool CloseHandle(HANDLE handle) {

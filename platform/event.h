@@ -22,6 +22,10 @@ bool SetEvent(HANDLE event);
 bool ResetEvent(HANDLE event);
 // WAIT_OBJECT_0 when the event is signalled within timeoutMs, else WAIT_TIMEOUT.
 uint32_t WaitForSingleObject(HANDLE event, uint32_t timeoutMs);
+// While set, every wait ends at once as timed out, the waits under way included: the program's
+// end does not wait for a drive command that hangs.
+void SetWaitsCancelled(bool cancelled);
+bool WaitsCancelled();
 // Gives the event back; no other thread may use it any more.
 bool CloseHandle(HANDLE event);
 

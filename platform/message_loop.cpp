@@ -47,6 +47,31 @@ QAbstractEventDispatcher* Dispatcher() {
   return dispatcher;
 }
 
+int BusyDepth = 0;
+// Work given to RunWhenIdle while busy, oldest first. User-interface thread only.
+std::deque<std::function<void()>> Held;
+bool HeldScheduled = false;
+
+// One piece of held work per pass of the message loop, so the user's input, held while the
+// thread was busy, takes its turn between them.
+void RunOneHeld();
+
+void ScheduleHeld() {
+  if (Held.empty() || HeldScheduled) return;
+  HeldScheduled = true;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), RunOneHeld, Qt::QueuedConnection);
+}
+
+void RunOneHeld() {
+  HeldScheduled = false;
+  // Busy again (the call came during a wait): the end of that scope schedules the rest.
+  if (BusyDepth > 0 || Held.empty()) return;
+  std::function<void()> work = std::move(Held.front());
+  Held.pop_front();
+  work();
+  ScheduleHeld();
+}
+
 }  // namespace
 
 void PrepareMessageLoop() {
@@ -55,7 +80,30 @@ void PrepareMessageLoop() {
 
 void HandleMessages(bool Block) {
   Dispatcher();
-  QCoreApplication::processEvents(Block ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  QEventLoop::ProcessEventsFlags flags =
+      Block ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents;
+  if (BusyDepth > 0) flags |= QEventLoop::ExcludeUserInputEvents;
+  QCoreApplication::processEvents(flags);
+}
+
+TBusyScope::TBusyScope() {
+  ++BusyDepth;
+}
+
+TBusyScope::~TBusyScope() {
+  if (--BusyDepth == 0) ScheduleHeld();
+}
+
+bool Busy() {
+  return BusyDepth > 0;
+}
+
+void RunWhenIdle(std::function<void()> Work) {
+  if (BusyDepth == 0 && Held.empty()) {
+    Work();
+    return;
+  }
+  Held.push_back(std::move(Work));
 }
 
 bool IsMessageLoopThread() {

@@ -30,6 +30,10 @@ void CatchStopSignals() {
     if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     sigaction(number, &action, nullptr);
   }
+  IgnoreFileSizeSignal();
+}
+
+void IgnoreFileSizeSignal() {
   signal(SIGXFSZ, SIG_IGN);
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "audio/recorder.h"
+#include "audio/wave_out.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
 #include "player/silence_report.h"
@@ -40,7 +41,10 @@ int32_t SkipStep() {
       std::clamp<int64_t>(int64_t{FFSpeed} * kFramesPerSecond, -kMax, kMax));
 }
 
+// The streaming thread may itself wait for the wave output, whose blocks come back through
+// this thread's messages: those go on being handled, the user's input waits.
 void WaitForEmptySlot() {
+  const TBusyScope busy;
   while (StreamMailbox.load(std::memory_order_acquire) != scNone)
     HandleMessages(true);
 }
@@ -95,14 +99,6 @@ void StepPrevious() {
   }
 }
 
-void Play() {
-  const bool program = PlayMode == pmProgram;
-  if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
-  LoadRangeOf(CurrentTrack);
-  StartRecording();
-  PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
-}
-
 void Stop() {
   PlayState = psStopped;
   PostStreamCommand(scHalt);
@@ -110,6 +106,21 @@ void Stop() {
   const bool recorded = Recording;
   StopRecording();
   if (recorded) ReportSilencedStretches();
+}
+
+void Play() {
+  const bool program = PlayMode == pmProgram;
+  if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
+  LoadRangeOf(CurrentTrack);
+  StartRecording();
+  // Blocks that go to the sound device need it open, or the stream would race through the
+  // disc in silence: a device missing since start-up is tried once more.
+  if (!Recording.load() && !WaveOutputReady()) {
+    ShowPlayButtonPicture("BMPPLAY");
+    Stop();
+    return;
+  }
+  PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
 }
 
 }  // namespace
@@ -135,6 +146,7 @@ void PostSkip(int32_t Frames) {
 }
 
 void RunPlayerCommand(TPlayerCommand Cmd) {
+  const TBusyScope busy;
   switch (Cmd) {
     case pcFastForward: PostSkip(SkipStep()); break;
     case pcReverse: PostSkip(-SkipStep()); break;

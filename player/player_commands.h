@@ -40,11 +40,14 @@ extern TProgramList ProgramList;
 // Position in Tracks of the track played or to be played, from 1.
 extern int32_t CurrentTrack;
 
+// The whole command is one busy scope: user input and held work wait until it has ended.
+// pcPlay without an open sound device, and without a recording to take the blocks, tries to
+// open the device once more and, failing, stops.
 void RunPlayerCommand(TPlayerCommand Cmd);
 
 // Posts a command to the streaming thread and returns once it has taken it, handling the
-// user-interface thread's events meanwhile. A command raised while another waits in the slot
-// is held back until the slot is free, so none is lost.
+// user-interface thread's events meanwhile, all but the user's input (TBusyScope). A command
+// raised while another waits in the slot is held back until the slot is free, so none is lost.
 void PostStreamCommand(TStreamCommand Cmd);
 // Writes the range (or the skip distance) and posts the command, once the slot is free.
 void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis = false);

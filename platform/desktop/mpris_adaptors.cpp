@@ -1,9 +1,17 @@
 #include "platform/desktop/mpris_adaptors.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QUrl>
 #include <QVariant>
+#include <utility>
+
+#include "platform/message_loop.h"
 
 namespace {
+
+// Calls of every adaptor held now. User-interface thread only.
+int HeldCalls = 0;
 
 QStringList TextList(const std::vector<std::string>& Texts) {
   QStringList list;
@@ -32,19 +40,45 @@ QVariantMap MprisMetadata(const TMprisTrack& Track) {
   return metadata;
 }
 
-TMprisRootAdaptor::TMprisRootAdaptor(QObject* Owner, const TMprisPlayer& Player)
-    : QDBusAbstractAdaptor(Owner), player_(Player) {}
+void TMprisCalls::Answer(const QDBusContext& Context, std::function<void()> Work) {
+  if (!Context.calledFromDBus()) {
+    Work();
+    return;
+  }
+  if (HeldCalls >= kMaxHeldMprisCalls) {
+    Context.sendErrorReply(QDBusError::LimitsExceeded, "Velora is busy: too many calls wait");
+    return;
+  }
+  Context.setDelayedReply(true);
+  ++HeldCalls;
+  RunWhenIdle([alive = std::weak_ptr<bool>(alive_), connection = Context.connection(),
+               reply = Context.message().createReply(), Work = std::move(Work)] {
+    --HeldCalls;
+    if (alive.expired()) return;
+    Work();
+    connection.send(reply);
+  });
+}
+
+void TMprisCalls::Later(std::function<void()> Work) {
+  RunWhenIdle([alive = std::weak_ptr<bool>(alive_), Work = std::move(Work)] {
+    if (!alive.expired()) Work();
+  });
+}
+
+TMprisRootAdaptor::TMprisRootAdaptor(TMprisObject* Owner, const TMprisPlayer& Player)
+    : QDBusAbstractAdaptor(Owner), player_(Player), object_(*Owner) {}
 
 void TMprisRootAdaptor::Raise() {
-  player_.Raise();
+  calls_.Answer(object_, [this] { player_.Raise(); });
 }
 
 void TMprisRootAdaptor::Quit() {
-  player_.Quit();
+  calls_.Answer(object_, [this] { player_.Quit(); });
 }
 
-TMprisPlayerAdaptor::TMprisPlayerAdaptor(QObject* Owner, const TMprisPlayer& Player)
-    : QDBusAbstractAdaptor(Owner), player_(Player) {}
+TMprisPlayerAdaptor::TMprisPlayerAdaptor(TMprisObject* Owner, const TMprisPlayer& Player)
+    : QDBusAbstractAdaptor(Owner), player_(Player), object_(*Owner) {}
 
 QString TMprisPlayerAdaptor::PlaybackStatus() const {
   return QString::fromStdString(player_.Status().PlaybackStatus);
@@ -55,43 +89,45 @@ QString TMprisPlayerAdaptor::LoopStatus() const {
 }
 
 void TMprisPlayerAdaptor::SetLoopStatus(const QString& Value) {
-  player_.SetLoopStatus(Value.toStdString());
+  calls_.Later([this, loop = Value.toStdString()] { player_.SetLoopStatus(loop); });
 }
 
 void TMprisPlayerAdaptor::SetShuffle(bool Value) {
-  player_.SetShuffle(Value);
+  calls_.Later([this, Value] { player_.SetShuffle(Value); });
 }
 
 void TMprisPlayerAdaptor::Next() {
-  player_.Next();
+  calls_.Answer(object_, [this] { player_.Next(); });
 }
 
 void TMprisPlayerAdaptor::Previous() {
-  player_.Previous();
+  calls_.Answer(object_, [this] { player_.Previous(); });
 }
 
 void TMprisPlayerAdaptor::Pause() {
-  player_.Pause();
+  calls_.Answer(object_, [this] { player_.Pause(); });
 }
 
 void TMprisPlayerAdaptor::PlayPause() {
-  player_.PlayPause();
+  calls_.Answer(object_, [this] { player_.PlayPause(); });
 }
 
 void TMprisPlayerAdaptor::Stop() {
-  player_.Stop();
+  calls_.Answer(object_, [this] { player_.Stop(); });
 }
 
 void TMprisPlayerAdaptor::Play() {
-  player_.Play();
+  calls_.Answer(object_, [this] { player_.Play(); });
 }
 
 void TMprisPlayerAdaptor::Seek(qlonglong Offset) {
-  player_.Seek(Offset);
+  calls_.Answer(object_, [this, Offset] { player_.Seek(Offset); });
 }
 
 void TMprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
-  player_.SetPosition(TrackId.path().toStdString(), Position);
+  calls_.Answer(object_, [this, id = TrackId.path().toStdString(), Position] {
+    player_.SetPosition(id, Position);
+  });
 }
 
 void TMprisPlayerAdaptor::OpenUri(const QString&) {}

@@ -3,15 +3,43 @@
 #pragma once
 
 #include <QDBusAbstractAdaptor>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <memory>
 
 #include "platform/desktop/mpris_player.h"
 
 // Metadata as MPRIS spells it: a map of xesam: and mpris: keys; empty without a track.
 QVariantMap MprisMetadata(const TMprisTrack& Track);
+
+// Calls carry out a player command, which may wait for the streaming thread or a drive and
+// handles the thread's messages meanwhile: a call that comes while the player is busy is
+// answered after the command, in order (RunWhenIdle), never inside it. Past this many waiting
+// calls, a call is refused at once with org.freedesktop.DBus.Error.LimitsExceeded.
+inline constexpr int kMaxHeldMprisCalls = 32;
+
+// The object /org/mpris/MediaPlayer2, owner of the two adaptors. The bus gives the call being
+// handled to the object, not to its adaptors, so the object is the context.
+class TMprisObject : public QObject, public QDBusContext {
+  Q_OBJECT
+};
+
+// What both adaptors share: running a call's work when the player is idle and answering then.
+class TMprisCalls {
+ public:
+  // Runs Work when the player is idle, then answers the call Context handles (if any).
+  void Answer(const QDBusContext& Context, std::function<void()> Work);
+  // Runs Work when the player is idle; the call has been answered already (a property write).
+  void Later(std::function<void()> Work);
+
+ private:
+  // Expires with the adaptor: work held past the service's end is dropped.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 // org.mpris.MediaPlayer2: the program itself.
 class TMprisRootAdaptor : public QDBusAbstractAdaptor {
@@ -26,7 +54,7 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(QStringList SupportedMimeTypes READ SupportedMimeTypes)
 
  public:
-  TMprisRootAdaptor(QObject* Owner, const TMprisPlayer& Player);
+  TMprisRootAdaptor(TMprisObject* Owner, const TMprisPlayer& Player);
 
   bool CanQuit() const { return true; }
   bool CanRaise() const { return true; }
@@ -42,6 +70,8 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor {
 
  private:
   const TMprisPlayer& player_;
+  const TMprisObject& object_;
+  TMprisCalls calls_;
 };
 
 // org.mpris.MediaPlayer2.Player: the transport, the playback mode and the track.
@@ -64,7 +94,7 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(bool CanControl READ CanControl)
 
  public:
-  TMprisPlayerAdaptor(QObject* Owner, const TMprisPlayer& Player);
+  TMprisPlayerAdaptor(TMprisObject* Owner, const TMprisPlayer& Player);
 
   QString PlaybackStatus() const;
   QString LoopStatus() const;
@@ -99,4 +129,6 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
 
  private:
   const TMprisPlayer& player_;
+  const TMprisObject& object_;
+  TMprisCalls calls_;
 };

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/desktop/mpris_adaptors.h"
 #include "platform/desktop/mpris_player.h"
 
 class TMprisPlayerAdaptor;
@@ -30,7 +31,7 @@ class TMprisService {
 
   TMprisPlayer player_;
   QString connectionName_;
-  QObject object_;  // /org/mpris/MediaPlayer2, the adaptors' owner
+  TMprisObject object_;  // /org/mpris/MediaPlayer2, the adaptors' owner
   TMprisPlayerAdaptor* playerAdaptor_;
   TMprisStatus shown_;
 };

@@ -32,9 +32,12 @@ void Form1Test::SetUp() {
   ShowTips = tipsAtStart;
   ASSERT_TRUE(SaveSettings());
   aspi::HostAdapterList adapters;
-  if (!noDrive)
-    adapters.push_back(
-        std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()}));
+  if (!noDrive) {
+    auto adapter =
+        std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()});
+    emulated = adapter.get();
+    adapters.push_back(std::move(adapter));
+  }
   aspi::InstallHostAdapters(std::move(adapters));
 }
 

@@ -20,6 +20,9 @@ class QIcon;
 class QLabel;
 class QMenu;
 class QToolButton;
+namespace aspi {
+class EmulatedHostAdapter;
+}
 
 class Form1Test : public ::testing::Test {
  protected:
@@ -52,6 +55,8 @@ class Form1Test : public ::testing::Test {
   TVirtualWaveDevice device;
   // Three audio tracks of eight seconds each.
   TestDiscImage disc{{{false, 600, 0}, {false, 600, 0}, {false, 600, 0}}};
+  // The drive that holds it; none with noDrive.
+  aspi::EmulatedHostAdapter* emulated = nullptr;
   // Steps the device's clock along with real time; last, so it stops first.
   std::jthread pacer;
 };

@@ -15,6 +15,8 @@
 #include "platform/message_box.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
 #include "windows/main/main_window.h"
 #include "windows/options/options_dialog.h"
 
@@ -192,6 +194,21 @@ TEST_F(OptionsTest, SpeedNotAnIntegerKeepsTheDialogOpen) {
   EXPECT_EQ(FFSpeed, 20);
   EXPECT_EQ(ReadStored().speed, 20);
   EXPECT_FALSE(ReadStored().tips);
+}
+
+// Settings that cannot be saved (the settings folder cannot be made: where it should be is a
+// file) are said once; the dialog still closes and the values stay in use for this run.
+TEST_F(OptionsTest, UnsavableSettingsAreSaidOnceAndTheDialogCloses) {
+  const TempDir blocked;
+  ASSERT_TRUE(WriteFileText(blocked.file("config"), "not a folder"));
+  const ScopedEnv configHome("XDG_CONFIG_HOME", blocked.file("config"));
+  Open();
+  Speed()->setText("17");
+  PressOk();
+  EXPECT_FALSE(Form7->isVisible());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Failed to create key"), std::string::npos) << messages[0];
+  EXPECT_EQ(FFSpeed, 17);
 }
 
 // The main window's "Option..." item stops playback and opens the dialog modally over it.

@@ -170,6 +170,37 @@ TEST_F(VisPluginsTest, ScanListsEveryModuleInTheFolderOrderAndNothingElse) {
   EXPECT_TRUE(Log().empty()) << "the scan calls no module";
 }
 
+// A module without one of the entry points the player calls is refused by the scan; the
+// library's whole modules are listed. A header without a module getter, or none at all, lists
+// nothing. Starting and configuring then reach whole modules only.
+TEST_F(VisPluginsTest, ModulesLackingAnEntryPointAreNotListed) {
+  for (const char* entry : {"config", "init", "render", "quit"})
+    Install(std::string("null") + entry, std::string("vis_null") + entry + ".dll");
+  Install("nullgetter", "vis_nullgetter.dll");
+  Install("nullheader", "vis_nullheader.dll");
+  QMenu* menu = Scan();
+  std::vector<std::string> expected;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vis_null", 0) == 0 && name != "vis_nullgetter.dll" &&
+        name != "vis_nullheader.dll")
+      expected.push_back(name + " > Scope");
+  }
+  EXPECT_EQ(Captions(menu), expected);
+  ASSERT_EQ(VisCount, 4);
+  for (int i = 0; i < VisCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(VisModuleIndex[i], 1);
+    Choose(i);
+    StartAndWaitRunning();
+    StopVisPlugin();
+    ASSERT_TRUE(WaitEnded("the run to end"));
+    ConfigVisPlugin(kParent);
+  }
+  EXPECT_EQ(Logged("config Scope parent=1 dll=1"), 4u);
+  EXPECT_EQ(Logged("init Bars rate=44100 ch=2 latency=50 delay=50 parent=1 dll=1"), 0u);
+}
+
 TEST_F(VisPluginsTest, AClickChecksOneItemAndChoosesItsEntry) {
   Install("three", "vis_three.dll");
   Scan();

@@ -105,13 +105,26 @@ winampVisModule Modules[] = {
     {"Fire", 0, nullptr, 0, 0, 0, 0, 0, 0, {}, {}, Config, Init, Render, Quit, nullptr},
 };
 
-[[maybe_unused]] winampVisModule* GetModule(int Index) {
-  if (kNoModule) return nullptr;
-  return Index >= 0 && Index < VIS_TEST_MODULES ? &Modules[Index] : nullptr;
+// With VIS_TEST_NULL_ENTRY naming an entry point (Config, Init, Render, Quit), the first
+// module lacks it; the others are whole.
+winampVisModule* Module(int Index) {
+#ifdef VIS_TEST_NULL_ENTRY
+  Modules[0].VIS_TEST_NULL_ENTRY = nullptr;
+#endif
+  return &Modules[Index];
 }
 
+[[maybe_unused]] winampVisModule* GetModule(int Index) {
+  if (kNoModule) return nullptr;
+  return Index >= 0 && Index < VIS_TEST_MODULES ? Module(Index) : nullptr;
+}
+
+#ifdef VIS_TEST_NULL_GETTER
+[[maybe_unused]] winampVisHeader Header = {VIS_TEST_VERSION, "Velora test visualization", nullptr};
+#else
 [[maybe_unused]] winampVisHeader Header = {VIS_TEST_VERSION, "Velora test visualization",
                                            GetModule};
+#endif
 
 }  // namespace
 
@@ -122,6 +135,10 @@ VIS_EXPORT void veloraVisSetHost(const veloraVisHost* NewHost) {
 
 #ifndef VIS_TEST_NO_ENTRY
 VIS_EXPORT winampVisHeader* winampVisGetHeader() {
+#ifdef VIS_TEST_NULL_HEADER
+  return nullptr;
+#else
   return &Header;
+#endif
 }
 #endif

@@ -16,6 +16,7 @@ void ResetPlayerState() {
   TrayOpen = false;
   TrayBusy = false;
   ActiveDrive = 0;
+  AutoRun = false;
   AutoPlay = false;
   FFSpeed = 10;
 }

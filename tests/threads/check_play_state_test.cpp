@@ -2,11 +2,16 @@
 // the polling for a disc.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "audio/recorder.h"
 #include "audio/vis_feed.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
@@ -14,6 +19,7 @@
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
 #include "tests/support/player_reset.h"
+#include "tests/support/virtual_wave_device.h"
 
 namespace {
 
@@ -25,10 +31,18 @@ class CheckPlayStateTest : public ::testing::Test {
     ResetPlayerState();
     FillMadeUpTracks(kTracks);
     SetPlayButtonPictureHandler([this](const char* name) { pictures.emplace_back(name); });
+    SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
+    OpenWaveOutput();
   }
-  void TearDown() override { SetPlayButtonPictureHandler({}); }
+  void TearDown() override {
+    ACMWaveOut1.Close();
+    SetMessageHandler({});
+    SetPlayButtonPictureHandler({});
+  }
 
   std::vector<std::string> pictures;
+  std::vector<std::string> messages;
+  TVirtualWaveDevice device;
   FakeStreamThread stream;
 };
 
@@ -113,6 +127,47 @@ TEST_F(CheckPlayStateTest, TickDuringHandshakeIsSkipped) {
   CheckPlayState();
   EXPECT_EQ(CurrentTrack, 2);
   EXPECT_EQ(stream.Taken(), (std::vector<std::string>{LoadOf(2), LoadOf(2)}));
+}
+
+// A tick that comes while a command (a click's Next) waits for the streaming thread leaves a
+// track end to the tick after the command: it must not move on inside the command.
+TEST_F(CheckPlayStateTest, TickDuringAnotherCommandsWaitDoesNothing) {
+  PlayMode = pmNormal;
+  CurrentTrack = 1;
+  PlayState = psPlaying;
+  stream.SetPaused(true);
+  PostToMessageLoop([] {
+    PlayState = psTrackEnd;
+    CheckPlayState();
+  });
+  PostToMessageLoop([this] { stream.SetPaused(false); });
+  RunPlayerCommand(pcNext);
+  EXPECT_EQ(CurrentTrack, 2);
+  EXPECT_EQ(stream.Taken(), std::vector<std::string>{LoadOf(2)});
+  EXPECT_EQ(PlayState, psTrackEnd) << "left to the next tick";
+}
+
+// A recording that could not take a whole block ends the track: the player stops, in every
+// mode, and says once which file and why, instead of failing at every following track.
+TEST_F(CheckPlayStateTest, RecordCutShortStopsInEveryModeWithOneMessage) {
+  for (TPlayMode mode : {pmNormal, pmRepeatOne, pmRepeatAll, pmRandom, pmProgram}) {
+    SCOPED_TRACE(mode);
+    messages.clear();
+    PlayMode = mode;
+    CurrentTrack = 2;
+    SetProgramList({2, 3}, 0);
+    PlayState = psTrackEnd;
+    RecordCutShort = true;
+    RecordCutError = ENOSPC;
+    CheckPlayState();
+    EXPECT_EQ(PlayState, psStopped);
+    EXPECT_EQ(CurrentTrack, 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(std::strerror(ENOSPC)), std::string::npos) << messages[0];
+    EXPECT_FALSE(RecordCutShort);
+    CheckPlayState();
+    EXPECT_EQ(messages.size(), 1u) << "said once";
+  }
 }
 
 TEST_F(CheckPlayStateTest, NoDriveMeansNoPolling) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "audio/wave_out.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
@@ -12,6 +13,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/made_up_tracks.h"
 #include "tests/support/titled_sheet.h"
+#include "tests/support/virtual_wave_device.h"
 
 namespace {
 
@@ -69,7 +71,9 @@ TEST_F(LoadDiscTest, DataOnlyDiscMeansNoDisc) {
 
 TEST_F(LoadDiscTest, AutoPlayStartsTheProgramsFirstEntry) {
   TestDiscImage image({{false, 400}, {false, 400}, {false, 400}});
+  TVirtualWaveDevice device;
   StartEngine({image.cuePath()});
+  OpenWaveOutput();
   AutoPlay = true;
   PlayMode = pmProgram;
   SetProgramList({3, 1}, 1);
@@ -77,6 +81,8 @@ TEST_F(LoadDiscTest, AutoPlayStartsTheProgramsFirstEntry) {
   EXPECT_EQ(PlayState, psPlaying);
   EXPECT_EQ(CurrentTrack, 3);
   EXPECT_EQ(ProgramList.Index, 0);
+  StopPlay();
+  ACMWaveOut1.Close();
 }
 
 // Without a readable table of contents the player has no disc, and the earlier disc's table

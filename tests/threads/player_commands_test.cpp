@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/wave_out.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
@@ -13,6 +15,8 @@
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
 #include "tests/support/player_reset.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_wave_device.h"
 
 namespace {
 
@@ -24,8 +28,12 @@ class PlayerCommandsTest : public ::testing::Test {
     ResetPlayerState();
     FillMadeUpTracks(kTracks);
     PlayState = psStopped;
+    // Play wants an open sound device (the fake stream writes nothing to it).
+    OpenWaveOutput();
   }
+  void TearDown() override { ACMWaveOut1.Close(); }
 
+  TVirtualWaveDevice device;
   FakeStreamThread stream;
 };
 
@@ -140,6 +148,31 @@ TEST_F(PlayerCommandsTest, PlayButtonPictureFollowsStartAndStop) {
   EXPECT_EQ(pictures, (std::vector<std::string>{"BMPPAUSE", "BMPPLAY"}));
   EXPECT_EQ(stream.Taken(), (std::vector<std::string>{LoadOf(1), "halt"}));
   EXPECT_EQ(PlayState, psStopped);
+}
+
+// Without a sound device Play tries to open it once more; failing, it says so and stays
+// stopped, so the stream never races through the disc in silence.
+TEST_F(PlayerCommandsTest, PlayWithoutASoundDeviceSaysSoAndStaysStopped) {
+  ACMWaveOut1.Close();
+  const ScopedEnv noDevice("VELORA_AUDIO_DEVICE", "velora-test-no-such-device");
+  std::vector<std::string> messages;
+  SetMessageHandler([&](const std::string& text) { messages.push_back(text); });
+  std::vector<std::string> pictures;
+  SetPlayButtonPictureHandler([&](const char* name) { pictures.emplace_back(name); });
+  StartPlay();
+  SetPlayButtonPictureHandler({});
+  SetMessageHandler({});
+  EXPECT_EQ(PlayState, psStopped);
+  EXPECT_EQ(messages, std::vector<std::string>{"Open wave device fail!"});
+  EXPECT_EQ(pictures, (std::vector<std::string>{"BMPPAUSE", "BMPPLAY"}));
+}
+
+// A device that opens at the second try plays.
+TEST_F(PlayerCommandsTest, PlayOpensADeviceMissingSinceTheStart) {
+  ACMWaveOut1.Close();
+  StartPlay();
+  EXPECT_EQ(PlayState, psPlaying);
+  EXPECT_NE(WaveOutHandle, nullptr);
 }
 
 }  // namespace

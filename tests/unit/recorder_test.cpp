@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -150,6 +152,27 @@ TEST_F(RecorderTest, HeaderAfterAShortWriteCountsWhatIsThere) {
   EXPECT_EQ(Write(second), 1000);
   EXPECT_TRUE(RecordCutShort);
   EXPECT_TRUE(File() == ExpectedHeader(kBlock + 1000) + first + second.substr(0, 1000));
+}
+
+// What the user is told of a recording cut short names the file and the system's reason, or
+// the size a WAV header can state.
+TEST_F(RecorderTest, CutShortTextNamesTheFileAndTheReason) {
+  {
+    ScopedFileSizeLimit limit(kHeader + 1000);
+    StartRecording();
+    Write(Samples(kBlock, 1));
+  }
+  ASSERT_TRUE(RecordCutShort);
+  EXPECT_EQ(RecordCutShortText(),
+            "Can't write the wave file " + path_ + ": " + std::strerror(EFBIG));
+  StopRecording();
+
+  StartRecording();
+  EXPECT_FALSE(RecordCutShort) << "a new recording starts whole";
+  RecordedBytes = std::numeric_limits<int32_t>::max() - 100;
+  Write(Samples(101, 0));
+  EXPECT_EQ(RecordCutShortText(),
+            "Can't write the wave file " + path_ + ": it holds as much as a WAV file can state");
 }
 
 TEST_F(RecorderTest, StopBeforeAnyBlockLeavesAnEmptyValidFile) {

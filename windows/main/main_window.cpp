@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPointer>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/desktop/mpris_service.h"
 #include "platform/desktop/notify_icon.h"
 #include "platform/desktop/open_document.h"
+#include "platform/event.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
@@ -160,8 +162,19 @@ TForm1::TForm1(QWidget* Owner)
 
   MediaControls = MprisPlayer({
       .Raise = [this] { TrayIcon1Click(); },
-      // The window's close ends the service, which must not happen inside its own call.
-      .Quit = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); },
+      // The window's close ends the service, which must not happen inside its own call, nor
+      // inside a command that waits.
+      .Quit =
+          [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                  RunWhenIdle([window = QPointer<TForm1>(this)] {
+                    if (window) window->close();
+                  });
+                },
+                Qt::QueuedConnection);
+          },
       .PlayPause = [this] { SpeedButton1Click(); },
       .ChooseMode = [this](TPlayMode Mode) { ChooseMode(Mode); },
   });
@@ -175,6 +188,7 @@ TForm1::~TForm1() {
   // A window destroyed without being closed still halts the stream before it is joined.
   if (!closed_) FormClose();
   stream_.reset();
+  platform::SetWaitsCancelled(false);
   SetPlayButtonPictureHandler({});
 }
 
@@ -257,9 +271,13 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 }
 
 void TForm1::FormClose() {
+  const TBusyScope busy;
   closed_ = true;
   mpris_.reset();
   EndTitleLookup();
+  // A drive command that hangs (the streaming thread's read, too) gives up now, so the stop's
+  // handshake ends and the recording is finished with its true header.
+  platform::SetWaitsCancelled(true);
   RunPlayerCommand(pcStop);
   // A running visualization's window goes with the player's.
   EndVisPlugin();
@@ -347,6 +365,8 @@ void TForm1::SpeedButton6Click() {
 }
 
 void TForm1::SpeedButton7Click() {
+  // One press at a time: a second press waits until the drive has taken the first.
+  const TBusyScope busy;
   TrayBusy = true;
   TrayOpen = !TrayOpen;
   SelectActiveDrive(ActiveDrive);
@@ -433,7 +453,9 @@ void TForm1::ChooseMode(TPlayMode Mode) {
 }
 
 void TForm1::OpenVelora1Click() {
-  StopPlay();
+  // Only what plays is stopped: with the tray open or no disc there is nothing to stop, and a
+  // stop would show the disc gone as a stopped one.
+  if (PlayState == psPlaying || PlayState == psTrackEnd) StopPlay();
   Form7->move(pos());
   Form7->exec();
 }

@@ -67,7 +67,8 @@ bool TForm7::FormClose() {
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
-  if (!SaveSettings()) return false;
+  // A failed save has said why; the values stay in use for this run and the dialog closes.
+  SaveSettings();
   if (ActiveDrive != shownDrive_) {
     // The loaded disc belongs to the drive left; the polling asks the chosen one from now on.
     PlayState = psNoDisc;

@@ -43,6 +43,12 @@ winampVisHeader* HeaderOf(platform::HMODULE Library) {
   return header;
 }
 
+// A module the player can run: every entry point it will call is there.
+winampVisModule* UsableModule(winampVisModule* Module) {
+  if (Module && Module->Config && Module->Init && Module->Render && Module->Quit) return Module;
+  return nullptr;
+}
+
 // A menu caption shows '&' as itself only when doubled.
 QString MenuText(const std::string& FileName, const char* Description) {
   QString text = QString::fromStdString(FileName) + " > " + QString::fromUtf8(Description);
@@ -75,6 +81,7 @@ void AddVisLibrary(const std::string& FileName) {
     int32_t index = 0;
     for (winampVisModule* module = header->getModule(index);
          module != nullptr && VisCount < kMaxVisEntries; module = header->getModule(++index)) {
+      if (!UsableModule(module)) continue;
       QAction* item = VisualPlugMenu->addAction(MenuText(FileName, module->description));
       item->setCheckable(true);
       item->setActionGroup(VisGroup);
@@ -99,7 +106,7 @@ void LoadSelectedVisModule() {
   VisModule = nullptr;
   if (VisHeader) {
     OfferVisHost(VisLibrary);
-    VisModule = VisHeader->getModule(VisModuleIndex[VisSelected]);
+    VisModule = UsableModule(VisHeader->getModule(VisModuleIndex[VisSelected]));
   }
 }
 

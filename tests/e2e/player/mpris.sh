@@ -6,25 +6,12 @@
 # is taken (Seeked), next in Repeat one starts track 2 again, and stop stops. dbus-monitor sees
 # a PropertiesChanged signal for each change.
 #   mpris.sh VELORA IMAGE.cue
-for tool in dbus-run-session playerctl; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: no $tool"
-    exit 77
-  fi
-done
-# The whole test runs on a private session bus, which ends with it.
-if [ -z "${VELORA_MPRIS_BUS:-}" ]; then
-  VELORA_MPRIS_BUS=1 exec dbus-run-session -- "$0" "$@"
-fi
-bus=$DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/private_bus.sh" "$@"
 source "$(dirname "$0")/xsession.sh" "$@"
 xs_start
 # The session leaves the bus out so that the tray takes X11; this test wants the player on it.
 export DBUS_SESSION_BUS_ADDRESS=$bus
 
-ctl() { playerctl -p velora "$@" 2>/dev/null; }
-# is COMMAND... VALUE: playerctl COMMAND prints VALUE (for waits).
-is() { [ "$(ctl "${@:1:$#-1}")" = "${!#}" ]; }
 # beyond SECONDS, before SECONDS: the position is past, or short of, SECONDS (for waits).
 position_is() {
   awk -v p="$(ctl position)" -v s="$2" -v op="$1" \
