@@ -3,14 +3,11 @@
 #include <QApplication>
 #include <QFont>
 
-#include "audio/Unit4.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "player/Unit1.h"
-#include "settings/Unit7.h"
-#include "skin/Unit5.h"
-#include "skin/Unit6.h"
+#include "skin/program_windows.h"
 
 int main(int argc, char** argv) {
   // Before anything else: a second copy ends here, with no window and no message.
@@ -26,21 +23,13 @@ int main(int argc, char** argv) {
   // the main window hidden in the notification area, closing the About box must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  Form1 = new TForm1;
-  Form4 = new TForm4;
-  Form5 = new TForm5;
-  Form6 = new TForm6(Form1);
-  Form7 = new TForm7(Form1);
+  CreateProgramWindows();
   Form1->show();
   const int status = QApplication::exec();
 
   // The main window's close has halted the streaming thread and closed the wave output; the
   // main window's destructor joins the streaming thread.
-  delete Form7;
-  delete Form6;
-  delete Form5;
-  delete Form4;
-  delete Form1;
+  DestroyProgramWindows();
   ReleaseDrives();
   return status;
 }

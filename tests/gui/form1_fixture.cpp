@@ -13,17 +13,14 @@
 #include <memory>
 
 #include "audio/ACMWaveOut.h"
-#include "audio/Unit4.h"
 #include "platform/aspi/emulated_drive.h"
 #include "platform/aspi/host_adapter.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
-#include "skin/Unit5.h"
-#include "skin/Unit6.h"
+#include "skin/program_windows.h"
 #include "tests/support/player_reset.h"
 
 void Form1Test::SetUp() {
@@ -39,11 +36,7 @@ void Form1Test::SetUp() {
 }
 
 void Form1Test::StartPlayer() {
-  Form1 = new TForm1;
-  Form4 = new TForm4;
-  Form5 = new TForm5;
-  Form6 = new TForm6;
-  Form7 = new TForm7;
+  CreateProgramWindows();
   Form1->show();
 }
 
@@ -52,16 +45,7 @@ void Form1Test::TearDown() {
   pacer = {};
   device.Clock().RunFree();
   if (Form1) Form1->close();
-  delete Form7;
-  delete Form6;
-  delete Form5;
-  delete Form4;
-  delete Form1;
-  Form7 = nullptr;
-  Form6 = nullptr;
-  Form5 = nullptr;
-  Form4 = nullptr;
-  Form1 = nullptr;
+  DestroyProgramWindows();
   SetMessageHandler({});
   aspi::InstallHostAdapters({});
 }
@@ -91,8 +75,8 @@ void Form1Test::LetDevicePlay() {
   });
 }
 
-QToolButton* Form1Test::Button(int n) const {
-  return Form1->findChild<QToolButton*>(QString("SpeedButton%1").arg(n));
+QToolButton* Form1Test::Button(MainButton Which) const {
+  return Form1->findChild<QToolButton*>(QString("SpeedButton%1").arg(static_cast<int>(Which)));
 }
 
 QLabel* Form1Test::Label(int n) const {
