@@ -44,13 +44,14 @@ TEST_P(EffectsPanelEqInput, MovesEveryBandTheWayItsGainButtonsDo) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, EffectsPanelEqInput,
     ::testing::Values(
-        InputCase{"UpRaisesTheGain", [](QSlider* t) { QTest::keyClick(t, Qt::Key_Up); }, 4},
-        InputCase{"PageUpRaisesTheGain", [](QSlider* t) { QTest::keyClick(t, Qt::Key_PageUp); }, 4},
-        InputCase{"WheelUpRaisesTheGain", [](QSlider* t) { TurnWheel(t, +1); }, 4},
-        InputCase{"DownLowersTheGain", [](QSlider* t) { QTest::keyClick(t, Qt::Key_Down); }, 6},
-        InputCase{"PageDownLowersTheGain", [](QSlider* t) { QTest::keyClick(t, Qt::Key_PageDown); },
-                  6},
-        InputCase{"WheelDownLowersTheGain", [](QSlider* t) { TurnWheel(t, -1); }, 6}),
+        InputCase{"UpRaisesTheGain", [](QSlider* bar) { QTest::keyClick(bar, Qt::Key_Up); }, 4},
+        InputCase{"PageUpRaisesTheGain", [](QSlider* bar) { QTest::keyClick(bar, Qt::Key_PageUp); },
+                  4},
+        InputCase{"WheelUpRaisesTheGain", [](QSlider* bar) { TurnWheel(bar, +1); }, 4},
+        InputCase{"DownLowersTheGain", [](QSlider* bar) { QTest::keyClick(bar, Qt::Key_Down); }, 6},
+        InputCase{"PageDownLowersTheGain",
+                  [](QSlider* bar) { QTest::keyClick(bar, Qt::Key_PageDown); }, 6},
+        InputCase{"WheelDownLowersTheGain", [](QSlider* bar) { TurnWheel(bar, -1); }, 6}),
     [](const auto& Info) { return Info.param.name; });
 
 }  // namespace

@@ -22,6 +22,21 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+// The main window's buttons, by what they do (the numbers of their SpeedButtons).
+enum class MainButton {
+  PlayStop = 1,
+  Reverse,
+  Fast,
+  NextTrack,
+  PreviousTrack,
+  Minimize,
+  Tray,
+  Output,
+  Mode,
+  Track,
+  Velora,
+};
+
 class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -39,20 +54,6 @@ class Form1Test : public ::testing::Test {
   // handshake ends within a block's time.
   void LetDevicePlay();
 
-  // The main window's buttons, by what they do (the numbers of their SpeedButtons).
-  enum class MainButton {
-    PlayStop = 1,
-    Reverse,
-    Fast,
-    NextTrack,
-    PreviousTrack,
-    Minimize,
-    Tray,
-    Output,
-    Mode,
-    Track,
-    Velora,
-  };
   QToolButton* Button(MainButton Which) const;
   QLabel* Label(int n) const;
 

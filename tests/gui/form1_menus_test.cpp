@@ -124,7 +124,7 @@ TEST_F(Form1Menus, ProgramStopsAndOpensTheEditorInsteadOfTheEffectsPanel) {
 struct IdleCase {
   const char* name;
   TPlayState state;
-  int button;
+  MainButton button;
 };
 
 class MenuButtonsIdle : public LoadedForm1Test, public ::testing::WithParamInterface<IdleCase> {};
@@ -138,9 +138,12 @@ TEST_P(MenuButtonsIdle, PopNothingUp) {
 }
 
 const IdleCase kIdleCases[] = {
-    {"ModeNoDisc", psNoDisc, 9},       {"TrackNoDisc", psNoDisc, 10},
-    {"ModeTrackEnd", psTrackEnd, 9},   {"TrackTrackEnd", psTrackEnd, 10},
-    {"ModeReadError", psReadError, 9}, {"TrackReadError", psReadError, 10},
+    {"ModeNoDisc", psNoDisc, MainButton::Mode},
+    {"TrackNoDisc", psNoDisc, MainButton::Track},
+    {"ModeTrackEnd", psTrackEnd, MainButton::Mode},
+    {"TrackTrackEnd", psTrackEnd, MainButton::Track},
+    {"ModeReadError", psReadError, MainButton::Mode},
+    {"TrackReadError", psReadError, MainButton::Track},
 };
 
 INSTANTIATE_TEST_SUITE_P(States, MenuButtonsIdle, ::testing::ValuesIn(kIdleCases),

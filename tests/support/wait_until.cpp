@@ -9,11 +9,16 @@
 
 #include "platform/message_loop.h"
 
+namespace {
+
+constexpr auto kAlarm = std::chrono::milliseconds(5);
+
+}  // namespace
+
 // A blocking HandleMessages returns only when something arrives, so an alarm thread wakes the
 // loop now and then to have Done and the time limit looked at.
 bool HandleMessagesUntil(const std::function<bool()>& Done, const std::string& What,
                          std::chrono::milliseconds Limit) {
-  constexpr auto kAlarm = std::chrono::milliseconds(5);
   const auto deadline = std::chrono::steady_clock::now() + Limit;
   std::jthread alarm([](std::stop_token stop) {
     std::mutex mutex;

@@ -6,13 +6,14 @@
 #   side_windows_owned.sh VELORA IMAGE.cue
 source "$(dirname "$0")/xsession.sh" "$@"
 
-# owned WID SIDE: SIDE is transient for WID and of a type other than NORMAL.
+# owned WID SIDE: SIDE is transient for WID, and the first of its window types (the one a
+# window manager takes) is not NORMAL.
 owned() {
   local props
   props=$(xprop -id "$2" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>/dev/null) || return 1
   grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$1")\$" <<<"$props" || return 1
-  grep -q '_NET_WM_WINDOW_TYPE(ATOM) = ' <<<"$props" || return 1
-  ! grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props"
+  grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_' <<<"$props" || return 1
+  ! grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL' <<<"$props"
 }
 
 # side_at WID: the id of the player's visible window at the side windows' place.
