@@ -7,8 +7,8 @@
 #include "audio/effect_settings.h"
 #include "audio/stream_state.h"
 #include "audio/wav_file.h"
-#include "platform/aspi/cue_image.h"
 #include "platform/cd_audio.h"
+#include "platform/emulated/cue_image.h"
 #include "platform/file_io.h"
 #include "platform/message_box.h"
 

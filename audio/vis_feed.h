@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "plugins/velora_vis.h"
+#include "sdk/velora_vis.h"
 
 // A runner is running a module. Set by the runner once the module's Init has succeeded and
 // cleared when its run ends; cleared by the user-interface thread as the stop request.

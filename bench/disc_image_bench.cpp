@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "cdrom/TCDBASIC.h"
-#include "platform/aspi/cue_image.h"
-#include "platform/aspi/emulated_drive.h"
+#include "cdrom/cd_rom.h"
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_drive.h"
 
 namespace {
 

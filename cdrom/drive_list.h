@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 
 inline constexpr int kMaxDrives = 27;
 

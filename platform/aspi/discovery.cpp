@@ -1,6 +1,6 @@
-#include "platform/aspi/emulated_drive.h"
 #include "platform/aspi/host_adapter.h"
-#include "platform/aspi/sg_linux.h"
+#include "platform/emulated/emulated_drive.h"
+#include "platform/sg/sg_linux.h"
 
 namespace aspi {
 

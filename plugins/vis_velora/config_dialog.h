@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "plugins/velora_vis.h"
 #include "plugins/vis_velora/vis_settings.h"
+#include "sdk/velora_vis.h"
 
 namespace vis_velora {
 

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <memory>
 
-#include "plugins/velora_vis.h"
 #include "plugins/vis_velora/config_dialog.h"
 #include "plugins/vis_velora/scope_window.h"
 #include "plugins/vis_velora/vis_settings.h"
+#include "sdk/velora_vis.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "platform/aspi/byte_order.h"
 #include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/cd_text_packs.h"
-#include "platform/aspi/cue_sheet.h"
-#include "platform/aspi/disc_layout.h"
+#include "platform/emulated/cd_text_packs.h"
+#include "platform/emulated/cue_sheet.h"
+#include "platform/emulated/disc_layout.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/aspi/sg_status.h"
+#include "platform/sg/sg_status.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "skin/Unit6.h"
 #include "tests/gui/support/opened_urls.h"
+#include "windows/about/about_box.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "skin/UnitBitmapRgn.h"
+#include "windows/parts/bitmap_rgn.h"
 
 namespace {
 

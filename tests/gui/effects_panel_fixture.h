@@ -7,7 +7,7 @@
 #include <QSlider>
 #include <QString>
 
-#include "audio/Unit4.h"
+#include "windows/effects/effects_panel.h"
 
 class EffectsPanelTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 #include <QAbstractSlider>
 #include <cstdint>
 
-#include "audio/ACMWaveOut.h"
+#include "audio/wave_out.h"
 #include "tests/gui/effects_panel_fixture.h"
 #include "tests/support/virtual_wave_device.h"
 #include "tests/support/wave_out_session.h"

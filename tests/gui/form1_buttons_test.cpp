@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "audio/Unit4.h"
 #include "cdrom/drive_list.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "skin/Unit5.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/main_window.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QStringList>
 
-#include "player/Unit1.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/main/main_window.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <chrono>
 #include <memory>
 
-#include "audio/ACMWaveOut.h"
-#include "platform/aspi/emulated_drive.h"
+#include "audio/wave_out.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
 #include "settings/settings.h"
-#include "skin/program_windows.h"
 #include "tests/support/player_reset.h"
+#include "windows/main/main_window.h"
+#include "windows/program_windows.h"
 
 void Form1Test::SetUp() {
   ResetPlayerState();

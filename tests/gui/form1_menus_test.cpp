@@ -10,12 +10,12 @@
 #include <QToolButton>
 #include <vector>
 
-#include "audio/Unit4.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "skin/Trayicon.h"
-#include "skin/Unit5.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/tray_icon.h"
 
 namespace {
 

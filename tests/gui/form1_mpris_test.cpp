@@ -17,13 +17,13 @@
 
 #include "audio/audio_block.h"
 #include "audio/stream_state.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
-#include "skin/Trayicon.h"
-#include "skin/Unit5.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/gui/support/private_bus.h"
+#include "windows/editor/program_editor.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/tray_icon.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "platform/desktop/message_boxes.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
-#include "skin/Trayicon.h"
-#include "skin/tip_dialog.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
+#include "windows/parts/tray_icon.h"
+#include "windows/tips/tip_dialog.h"
 
 namespace {
 

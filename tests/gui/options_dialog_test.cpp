@@ -13,10 +13,10 @@
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
-#include "player/Unit1.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 namespace {
 

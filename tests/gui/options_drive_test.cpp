@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "audio/stream_state.h"
-#include "platform/aspi/emulated_drive.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
-#include "player/Unit1.h"
 #include "player/track_table.h"
-#include "settings/Unit7.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/support/fake_adapter.h"
+#include "windows/main/main_window.h"
+#include "windows/options/options_dialog.h"
 
 namespace {
 

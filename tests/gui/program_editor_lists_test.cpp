@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <vector>
 
-#include "player/Unit1.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
-#include "skin/Unit5.h"
-#include "skin/list_box.h"
 #include "tests/support/player_reset.h"
+#include "windows/editor/program_editor.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/list_box.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "audio/Unit4.h"
-#include "player/Unit1.h"
 #include "player/player_commands.h"
-#include "skin/Unit5.h"
-#include "skin/list_box.h"
-#include "skin/window_drag.h"
 #include "tests/gui/form1_fixture.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/list_box.h"
+#include "windows/parts/window_drag.h"
 
 namespace {
 

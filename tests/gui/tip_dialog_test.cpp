@@ -12,7 +12,7 @@
 #include <set>
 #include <vector>
 
-#include "skin/tip_dialog.h"
+#include "windows/tips/tip_dialog.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/message_loop.h"
-#include "skin/Trayicon.h"
 #include "tests/support/wait_until.h"
+#include "windows/parts/tray_icon.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
-#include "visualization/vis_plugins.h"
+#include "windows/visualization/vis_plugins.h"
 
 namespace {
 

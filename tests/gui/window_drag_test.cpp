@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "skin/window_drag.h"
+#include "windows/parts/window_drag.h"
 
 namespace {
 

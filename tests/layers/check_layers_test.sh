@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
 # tools/check-layers on a small tree: every kind of wrong include is named with its file and
-# line, and the includes the order allows pass.
+# line, and the includes the order allows pass. Folders count, never file names.
 set -u
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/{platform/aspi,cdrom,settings,audio,player,skin}
+mkdir -p "$tree"/{sdk,platform/aspi,platform/desktop,cdrom,settings,audio,player,windows/main,plugins/vis_x}
 put() { printf '%s\n' "${@:2}" >"$tree/$1"; }
+put sdk/v.h '#include "platform/b.h"'
 put platform/aspi/a.h '#include "platform/b.h"' '#include <unistd.h>' '#include "cdrom/c.h"'
-put cdrom/c.h '#include "platform/b.h"' '#include "settings/s.h"'
+put platform/desktop/d.h '#include "platform/b.h"' '#include "player/p.h"'
+put cdrom/c.h '#include "platform/b.h"' '#include "settings/s.h"' '#include "platform/desktop/d.h"'
 put settings/s.h '#include <sys/stat.h>'
-put audio/a.cpp '#include "cdrom/c.h"' '#include "settings/s.h"' '#include "player/p.h"'
-put player/p.h '#include "audio/a.h"' '#include "player/Unit1.h"'
-put player/Unit1.h '#include "audio/Unit4.h"' '#include "skin/k.h"' '#include <fcntl.h>'
-put skin/k.h '#include "player/Unit1.h"'
+put audio/a.cpp '#include "cdrom/c.h"' '#include "sdk/v.h"' '#include "player/p.h"'
+put player/p.h '#include "audio/a.h"' '#include "windows/main/w.h"' '#include "sdk/v.h"'
+put player/Unit1.h '#include "audio/a.h"'
+put windows/main/w.h '#include "player/Unit1.h"' '#include "platform/desktop/d.h"' '#include <fcntl.h>'
+put plugins/vis_x/x.cpp '#include "sdk/v.h"' '#include "plugins/vis_x/y.h"' '#include "audio/a.h"' \
+  '#include <unistd.h>'
 
-expected="audio/a.cpp:3: includes player/p.h: points upward, from audio to player
-cdrom/c.h:2: includes settings/s.h: points sideways, from cdrom to settings
-platform/aspi/a.h:3: includes cdrom/c.h: points upward, from platform to cdrom
-player/Unit1.h:3: includes a POSIX or Linux header outside platform/: <fcntl.h>
-player/p.h:2: includes player/Unit1.h: points upward, from player to windows
-settings/s.h:1: includes a POSIX or Linux header outside platform/: <sys/stat.h>"
+expected="audio/a.cpp:3: includes player/p.h: audio/ may not include player/
+cdrom/c.h:2: includes settings/s.h: cdrom/ may not include settings/
+cdrom/c.h:3: includes platform/desktop/d.h: cdrom/ may not include platform/desktop/
+platform/aspi/a.h:3: includes cdrom/c.h: platform/ may not include cdrom/
+platform/desktop/d.h:2: includes player/p.h: platform/desktop/ may not include player/
+player/p.h:2: includes windows/main/w.h: player/ may not include windows/
+player/p.h:3: includes sdk/v.h: player/ may not include sdk/
+plugins/vis_x/x.cpp:3: includes audio/a.h: plugins/vis_x/ may not include audio/
+sdk/v.h:1: includes platform/b.h: sdk/ may not include platform/
+settings/s.h:1: includes a POSIX or Linux header outside platform/: <sys/stat.h>
+windows/main/w.h:3: includes a POSIX or Linux header outside platform/: <fcntl.h>"
 actual=$("$check" "$tree" 2>/dev/null)
 status=$?
 if [ "$status" -ne 1 ] || [ "$actual" != "$expected" ]; then
@@ -28,10 +37,13 @@ if [ "$status" -ne 1 ] || [ "$actual" != "$expected" ]; then
   exit 1
 fi
 # The same tree with the wrong lines removed passes.
+put sdk/v.h '/* nothing of ours */'
 put platform/aspi/a.h '#include "platform/b.h"' '#include <unistd.h>'
+put platform/desktop/d.h '#include "platform/b.h"'
 put cdrom/c.h '#include "platform/b.h"'
 put settings/s.h '#include "platform/b.h"'
-put audio/a.cpp '#include "cdrom/c.h"' '#include "settings/s.h"'
+put audio/a.cpp '#include "cdrom/c.h"' '#include "settings/s.h"' '#include "sdk/v.h"'
 put player/p.h '#include "audio/a.h"'
-put player/Unit1.h '#include "audio/Unit4.h"' '#include "skin/k.h"'
+put windows/main/w.h '#include "player/Unit1.h"' '#include "platform/desktop/d.h"' '#include "sdk/v.h"'
+put plugins/vis_x/x.cpp '#include "sdk/v.h"' '#include "plugins/vis_x/y.h"' '#include <unistd.h>'
 "$check" "$tree" || { echo "a tree in order was refused"; exit 1; }

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "plugins/velora_vis.h"
+#include "sdk/velora_vis.h"
 
 #define VIS_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/aspi/msf.h"
+#include "platform/emulated/msf.h"
 #include "tests/support/file_text.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/cd_sector.h"
+#include "platform/emulated/cd_sector.h"
 #include "tests/support/temp_dir.h"
 
 struct ImageTrack {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/VOBU.h"
-#include "platform/aspi/emulated_drive.h"
+#include "audio/stream_thread.h"
+#include "platform/emulated/emulated_drive.h"
 #include "tests/support/temp_dir.h"
 
 class EngineTest : public ::testing::Test {

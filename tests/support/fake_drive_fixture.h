@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 #include "tests/support/fake_adapter.h"
 
 class FakeDriveTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "audio/ACMWaveOut.h"
+#include "audio/wave_out.h"
 #include "tests/support/virtual_wave_device.h"
 
 using namespace waveout;

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/pcm_format.h"
 #include "audio/vis_feed.h"
+#include "audio/wave_out.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/waveout/wave_device.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cdrom/TCDBASIC.h"
-#include "platform/aspi/emulated_drive.h"
+#include "cdrom/cd_rom.h"
+#include "platform/emulated/emulated_drive.h"
 #include "tests/support/cd_text_packs.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/titled_sheet.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "cdrom/TCDBASIC.h"
+#include "cdrom/cd_rom.h"
 #include "platform/aspi/byte_order.h"
 #include "tests/support/cd_text_packs.h"
 #include "tests/support/fake_drive_fixture.h"

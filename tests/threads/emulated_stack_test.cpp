@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cdrom/drive_list.h"
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/temp_dir.h"

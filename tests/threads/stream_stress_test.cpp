@@ -10,8 +10,8 @@
 #include <random>
 #include <thread>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/effect_settings.h"
+#include "audio/wave_out.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"

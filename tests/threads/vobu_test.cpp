@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
 #include "audio/audio_block.h"
 #include "audio/effect_settings.h"
 #include "audio/equalizer.h"
 #include "audio/key_shift.h"
 #include "audio/recorder.h"
 #include "audio/vocal_echo.h"
+#include "audio/wave_out.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"

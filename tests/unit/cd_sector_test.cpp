@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/aspi/cd_sector.h"
+#include "platform/emulated/cd_sector.h"
 
 using namespace aspi;
 

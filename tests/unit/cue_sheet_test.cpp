@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/cue_image.h"
-#include "platform/aspi/cue_sheet.h"
-#include "platform/aspi/disc_layout.h"
-#include "platform/aspi/msf.h"
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/cue_sheet.h"
+#include "platform/emulated/disc_layout.h"
+#include "platform/emulated/msf.h"
 #include "tests/support/disc_image.h"
 
 using namespace aspi;

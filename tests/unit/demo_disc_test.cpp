@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_sector.h"
-#include "platform/aspi/emulated_drive.h"
+#include "platform/emulated/cd_sector.h"
+#include "platform/emulated/emulated_drive.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/aspi/byte_order.h"
-#include "platform/aspi/emulated_drive.h"
-#include "platform/aspi/sg_status.h"
+#include "platform/emulated/emulated_drive.h"
+#include "platform/sg/sg_status.h"
 #include "tests/support/disc_image.h"
 
 using namespace aspi;

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/aspi/cue_image.h"
+#include "platform/emulated/cue_image.h"
 #include "platform/registry/autostart.h"
 #include "platform/registry/registry.h"
 #include "tests/support/address_space_limit.h"

@@ -13,7 +13,7 @@
 
 #include "audio/effect_settings.h"
 #include "audio/stream_state.h"
-#include "platform/aspi/cue_image.h"
+#include "platform/emulated/cue_image.h"
 #include "platform/message_box.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/file_size_limit.h"

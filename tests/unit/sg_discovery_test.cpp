@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/sg_linux.h"
-#include "platform/aspi/sg_status.h"
+#include "platform/sg/sg_linux.h"
+#include "platform/sg/sg_status.h"
 #include "tests/support/temp_dir.h"
 
 using namespace aspi;

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "cdrom/TASPIDEV.h"
-#include "platform/aspi/sg_status.h"
+#include "cdrom/aspi_device.h"
+#include "platform/sg/sg_status.h"
 
 using namespace aspi;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/aspi/cd_sector.h"
-#include "platform/aspi/msf.h"
+#include "platform/emulated/cd_sector.h"
+#include "platform/emulated/msf.h"
 #include "tools/demo_disc/tracks.h"
 
 namespace demo {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "audio/ACMWaveOut.h"
-#include "audio/VOBU.h"
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
+#include "audio/stream_thread.h"
+#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "platform/stop_signals.h"

@@ -7,8 +7,8 @@
 
 #include "audio/stream_state.h"
 #include "platform/aspi/host_adapter.h"
-#include "platform/aspi/msf.h"
-#include "platform/aspi/sg_linux.h"
+#include "platform/emulated/msf.h"
+#include "platform/sg/sg_linux.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/vm_check/drive_probe.h"

@@ -1,0 +1,56 @@
+// TCdRom: the CD-ROM drive. Asks whether a disc is ready, reads the table of contents, the
+// disc's CD-Text and whole 2352-byte audio frames, opens and closes the tray. Every command answers
+// with a Boolean and leaves the reason in FLastError.
+#pragma once
+
+#include <cstdint>
+
+#include "cdrom/aspi_device.h"
+#include "cdrom/cd_text.h"
+#include "platform/cd_audio.h"
+
+// One descriptor of the table of contents.
+struct TTocEntry {
+  uint8_t TrackNumber = 0;  // 1..99, 0xAA for the lead-out
+  uint8_t Adr = 0;          // sub-channel Q mode, 4 standing for 4 and above
+  bool PreEmphasis = false;
+  bool CopyPermitted = false;
+  bool DataTrack = false;
+  bool FourChannel = false;
+  uint32_t Address = 0;  // block address, or 0x00MMSSFF when read in MSF form
+};
+
+inline constexpr int kTocEntries = 100;
+inline constexpr uint8_t kLeadOutTrack = 0xAA;
+
+struct TTocData {
+  TTocEntry Entries[kTocEntries];
+  int32_t FirstTrack = 0;
+  int32_t LastTrack = 0;
+  int32_t Count = 0;
+  bool MSF = false;
+};
+
+class TCdRom : public TASPIDevice {
+ public:
+  TCdRom() = default;
+  ~TCdRom() override;
+
+  void SelectDevice(TDriveAddress Address) override;
+
+  bool TestUnitReady();
+  bool ReadTOC(bool MSF, uint8_t StartTrack, TTocData& Toc);
+  // READ TOC format 5, its header first and then the whole reply. False, with every text of
+  // Text empty, when the drive refuses (a drive or disc without CD-Text answers ILLEGAL
+  // REQUEST) or when DecodeCdText refuses the reply; FLastError is then Err_None.
+  bool ReadCdText(TCdText& Text);
+  bool ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength);
+  bool StartStopUnit(bool Start, bool LoadEject, bool Immediate);
+  void LockMedium(bool Lock);
+  bool LockUnlockCache(bool Lock, uint32_t Lba, uint16_t Blocks);
+
+  bool FMediumLocked = false;
+
+ private:
+  void ReleaseDevice();
+};

@@ -1,0 +1,35 @@
+// The program unit: one copy at a time, the five windows created in their order, the message
+// loop until the main window closes, and on the way out every thread joined.
+#include <QApplication>
+#include <QFont>
+
+#include "cdrom/drive_list.h"
+#include "platform/message_loop.h"
+#include "platform/single_instance.h"
+#include "windows/main/main_window.h"
+#include "windows/program_windows.h"
+
+int main(int argc, char** argv) {
+  // Before anything else: a second copy ends here, with no window and no message.
+  const platform::TSingleInstance instance("Velora");
+  if (instance.State() == platform::TInstanceLock::kHeldElsewhere) return 0;
+
+  PrepareMessageLoop();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Velora");
+  // The windows' font: a free sans with the metrics of the classic 8-point dialog font.
+  QApplication::setFont(QFont("Liberation Sans", 8));
+  // The program ends when the main window closes, not when the last shown window does: with
+  // the main window hidden in the notification area, closing the About box must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  CreateProgramWindows();
+  Form1->show();
+  const int status = QApplication::exec();
+
+  // The main window's close has halted the streaming thread and closed the wave output; the
+  // main window's destructor joins the streaming thread.
+  DestroyProgramWindows();
+  ReleaseDrives();
+  return status;
+}

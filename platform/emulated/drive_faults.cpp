@@ -1,0 +1,101 @@
+// Reads the fault list of VELORA_DISC_FAULTS (syntax in emulated_drive.h) into calls on the
+// emulated drives.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "platform/emulated/emulated_drive.h"
+#include "platform/parse_number.h"
+#include "platform/printable_text.h"
+
+namespace aspi {
+namespace {
+
+using platform::ParseNumber;
+
+// "FIRST-LAST" or "LBA".
+bool ApplyUnreadable(EmulatedDrive& drive, std::string_view argument) {
+  const std::size_t dash = argument.find('-');
+  const auto first = ParseNumber<int32_t>(argument.substr(0, dash));
+  const auto last =
+      dash == std::string_view::npos ? first : ParseNumber<int32_t>(argument.substr(dash + 1));
+  if (!first || !last || *first < 0 || *last < *first) return false;
+  drive.AddUnreadableRange(*first, *last);
+  return true;
+}
+
+bool ApplyRemoveAfterReads(EmulatedDrive& drive, std::string_view argument) {
+  const auto reads = ParseNumber<int>(argument);
+  if (!reads || *reads < 0) return false;
+  drive.RemoveDiscAfterReads(*reads);
+  return true;
+}
+
+bool ApplyHang(EmulatedDrive& drive, std::string_view argument) {
+  if (argument == "all") {
+    drive.HangNextCommand(EmulatedDrive::kAnyOpcode);
+    return true;
+  }
+  const auto opcode = ParseNumber<uint8_t>(argument, 16);
+  if (!opcode) return false;
+  drive.HangNextCommand(*opcode);
+  return true;
+}
+
+bool ApplySlow(EmulatedDrive& drive, std::string_view argument) {
+  const auto milliseconds = ParseNumber<int>(argument);
+  if (!milliseconds || *milliseconds < 0) return false;
+  drive.SetDelay(std::chrono::milliseconds(*milliseconds));
+  return true;
+}
+
+bool ApplyRemove(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty()) return false;
+  drive.RemoveDisc();
+  return true;
+}
+
+struct FaultKind {
+  std::string_view name;
+  bool (*apply)(EmulatedDrive&, std::string_view);
+};
+
+constexpr FaultKind kFaultKinds[] = {
+    {"unreadable", ApplyUnreadable},
+    {"remove-after-reads", ApplyRemoveAfterReads},
+    {"hang", ApplyHang},
+    {"slow", ApplySlow},
+    {"remove", ApplyRemove},
+};
+
+// "target:name=argument" or "target:name".
+bool ApplyFault(std::string_view item, EmulatedHostAdapter& adapter) {
+  const std::size_t colon = item.find(':');
+  if (colon == std::string_view::npos) return false;
+  const auto target = ParseNumber<int>(item.substr(0, colon));
+  if (!target || *target < 0 || *target >= adapter.DriveCount()) return false;
+  const std::string_view fault = item.substr(colon + 1);
+  const std::size_t equals = std::min(fault.find('='), fault.size());
+  const std::string_view name = fault.substr(0, equals);
+  const std::string_view argument = fault.substr(std::min(equals + 1, fault.size()));
+  for (const FaultKind& kind : kFaultKinds) {
+    if (kind.name == name) return kind.apply(adapter.Drive(*target), argument);
+  }
+  return false;
+}
+
+}  // namespace
+
+void ApplyDriveFaults(std::string_view faults, EmulatedHostAdapter& adapter) {
+  while (!faults.empty()) {
+    const std::size_t end = std::min(faults.find(','), faults.size());
+    const std::string_view item = faults.substr(0, end);
+    faults.remove_prefix(std::min(end + 1, faults.size()));
+    if (item.empty() || ApplyFault(item, adapter)) continue;
+    std::fprintf(stderr, "velora: ignoring the disc fault '%s' in VELORA_DISC_FAULTS\n",
+                 platform::PrintableText(item).c_str());
+  }
+}
+
+}  // namespace aspi

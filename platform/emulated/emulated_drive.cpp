@@ -1,0 +1,224 @@
+#include "platform/emulated/emulated_drive.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/aspi/cd_text_format.h"
+#include "platform/aspi/scsi_opcodes.h"
+#include "platform/emulated/emulated_read_cd.h"
+
+namespace aspi {
+namespace {
+
+using namespace op;
+
+void CompleteGood(ScsiCommand& command) {
+  command.srbStatus = SS_COMP;
+  command.haStat = HASTAT_OK;
+  command.targStat = STATUS_GOOD;
+  std::memset(command.sense, 0, sizeof command.sense);
+}
+
+void CompleteAborted(ScsiCommand& command) {
+  command.srbStatus = SS_ABORTED;
+  command.haStat = HASTAT_OK;
+  command.targStat = STATUS_GOOD;
+  command.transferred = 0;
+}
+
+}  // namespace
+
+EmulatedDrive::EmulatedDrive(const std::string& cuePath) {
+  if (!cuePath.empty()) Load(cuePath);
+}
+
+void EmulatedDrive::Execute(ScsiCommand& command) {
+  Lock lock(mutex_);
+  executing_ = true;
+  cancelRequested_ = false;
+  command.transferred = 0;
+  if (!WaitOutFaults(lock, command.cdb[0])) {
+    CompleteAborted(command);
+  } else if (const CommandResult result = Dispatch(command)) {
+    SetCheckCondition(command, *result);
+  } else {
+    CompleteGood(command);
+  }
+  executing_ = false;
+}
+
+void EmulatedDrive::Cancel() {
+  std::lock_guard lock(mutex_);
+  if (!executing_) return;
+  cancelRequested_ = true;
+  wake_.notify_all();
+}
+
+// False when the command was cancelled while a fault held it.
+bool EmulatedDrive::WaitOutFaults(Lock& lock, uint8_t opcode) {
+  if (hangOpcode_ && (*hangOpcode_ == kAnyOpcode || *hangOpcode_ == opcode)) {
+    hung_ = true;
+    wake_.notify_all();
+    wake_.wait(lock, [this] { return cancelRequested_ || !hangOpcode_; });
+    hung_ = false;
+    hangOpcode_.reset();
+  }
+  if (delay_.count() > 0 && !cancelRequested_) {
+    wake_.wait_for(lock, delay_, [this] { return cancelRequested_; });
+  }
+  return !cancelRequested_;
+}
+
+// A pending UNIT ATTENTION answers (and is cleared by) any command but INQUIRY.
+CommandResult EmulatedDrive::Dispatch(ScsiCommand& command) {
+  const uint8_t opcode = command.cdb[0];
+  if (opcode == kInquiry) return AnswerInquiry(command);
+  if (unitAttention_) {
+    unitAttention_ = false;
+    return kMediumMayHaveChanged;
+  }
+  switch (opcode) {
+    case kTestUnitReady: return NotReady();
+    case kReadToc: return ReadToc(command);
+    case kReadCd: return ReadCd(command);
+    case kStartStopUnit: return StartStopUnit(command);
+    case kPreventAllowMediumRemoval:
+      removalPrevented_ = (command.cdb[4] & 0x01) != 0;
+      return std::nullopt;
+    default: return kInvalidOpcode;
+  }
+}
+
+CommandResult EmulatedDrive::NotReady() const {
+  if (trayOpen_) return kNoMediumTrayOpen;
+  if (!disc_) return kNoMediumTrayClosed;
+  return std::nullopt;
+}
+
+CommandResult EmulatedDrive::ReadToc(ScsiCommand& command) {
+  if (const CommandResult notReady = NotReady()) return notReady;
+  if (TocFormat(command.cdb) == kTocFormatCdText)
+    return AnswerReadCdText(disc_->cdTextPacks(), command);
+  return AnswerReadToc(disc_->layout(), command);
+}
+
+CommandResult EmulatedDrive::ReadCd(ScsiCommand& command) {
+  const CommandResult result = ReadCdFrames(command);
+  if (readsBeforeRemoval_ && --*readsBeforeRemoval_ <= 0) TakeDiscOut();
+  return result;
+}
+
+CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
+  if (const CommandResult notReady = NotReady()) return notReady;
+  const ReadCdRequest request = DecodeReadCd(command.cdb);
+  if (const CommandResult refused = CheckReadCd(*disc_, request)) return refused;
+  const int64_t end = request.lba + request.count;
+  const bool unreadable = std::any_of(
+      unreadable_.begin(), unreadable_.end(),
+      [&](const auto& range) { return request.lba <= range.second && range.first < end; });
+  if (unreadable) return kUnrecoveredReadError;
+  return TransferReadCd(*disc_, request, command, scratch_.data());
+}
+
+// MMC START STOP UNIT, byte 4: LoEj (bit 1) moves the tray, Start (bit 0) says which way;
+// Start alone spins the disc up.
+CommandResult EmulatedDrive::StartStopUnit(const ScsiCommand& command) {
+  const bool loadEject = (command.cdb[4] & 0x02) != 0;
+  const bool start = (command.cdb[4] & 0x01) != 0;
+  if (!loadEject) return start ? NotReady() : std::nullopt;
+  if (start) {
+    CloseTrayLocked();
+    return std::nullopt;
+  }
+  if (removalPrevented_) return kRemovalPrevented;
+  OpenTrayLocked();
+  return std::nullopt;
+}
+
+bool EmulatedDrive::Load(const std::string& cuePath) {
+  std::string error;
+  disc_ = CueImage::Open(cuePath, error);
+  if (!disc_) std::fprintf(stderr, "velora: %s\n", error.c_str());
+  unitAttention_ = disc_ && !trayOpen_;
+  return disc_ != nullptr;
+}
+
+void EmulatedDrive::OpenTrayLocked() {
+  trayOpen_ = true;
+  unitAttention_ = false;
+}
+
+void EmulatedDrive::CloseTrayLocked() {
+  if (!trayOpen_) return;
+  trayOpen_ = false;
+  unitAttention_ = disc_ != nullptr;
+}
+
+void EmulatedDrive::TakeDiscOut() {
+  disc_.reset();
+  unitAttention_ = false;
+  readsBeforeRemoval_.reset();
+}
+
+bool EmulatedDrive::LoadDisc(const std::string& cuePath) {
+  std::lock_guard lock(mutex_);
+  return Load(cuePath);
+}
+
+bool EmulatedDrive::OpenTray() {
+  std::lock_guard lock(mutex_);
+  if (removalPrevented_) return false;
+  OpenTrayLocked();
+  return true;
+}
+
+void EmulatedDrive::CloseTray() {
+  std::lock_guard lock(mutex_);
+  CloseTrayLocked();
+}
+
+void EmulatedDrive::AddUnreadableRange(int32_t firstLba, int32_t lastLba) {
+  std::lock_guard lock(mutex_);
+  unreadable_.emplace_back(firstLba, lastLba);
+}
+
+void EmulatedDrive::RemoveDisc() {
+  std::lock_guard lock(mutex_);
+  TakeDiscOut();
+}
+
+void EmulatedDrive::RemoveDiscAfterReads(int reads) {
+  std::lock_guard lock(mutex_);
+  if (reads <= 0) {
+    TakeDiscOut();
+  } else {
+    readsBeforeRemoval_ = reads;
+  }
+}
+
+void EmulatedDrive::HangNextCommand(int opcode) {
+  std::lock_guard lock(mutex_);
+  hangOpcode_ = opcode;
+}
+
+void EmulatedDrive::SetDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(mutex_);
+  delay_ = delay;
+}
+
+void EmulatedDrive::ClearFaults() {
+  std::lock_guard lock(mutex_);
+  unreadable_.clear();
+  readsBeforeRemoval_.reset();
+  hangOpcode_.reset();
+  delay_ = std::chrono::milliseconds{0};
+  wake_.notify_all();
+}
+
+void EmulatedDrive::WaitUntilHung() {
+  Lock lock(mutex_);
+  wake_.wait(lock, [this] { return hung_; });
+}
+
+}  // namespace aspi

@@ -1,0 +1,130 @@
+// The emulated CD-ROM drive: answers SCSI commands from a disc image (CUE/BIN) as an MMC
+// drive does, so the player runs without a real drive, and tests can inject faults.
+//
+// Threads: the adapter's worker thread runs Execute, one command at a time. Everything
+// else (Cancel, the tray and disc controls, the faults) may be called from any thread at
+// any time. One mutex guards the drive's state; Execute holds it for the whole command
+// except while it waits out a hang or delay fault, so a test can change the drive or cancel
+// the command during that wait.
+//
+// Faults from the environment, for end-to-end runs: VELORA_DISC_FAULTS holds items
+// "target:fault" separated by commas, target being the drive's number (its place in
+// VELORA_DISC_IMAGES, from 0):
+//   T:unreadable=FIRST-LAST  frames FIRST..LAST (block addresses) answer MEDIUM ERROR;
+//   T:unreadable=LBA         one frame likewise
+//   T:remove                 the disc is taken out at once
+//   T:remove-after-reads=N   the disc is taken out after N more READ CD commands
+//   T:hang=OP                the next command with opcode OP (hex, e.g. BE) never completes
+//                            until it is cancelled; T:hang=all: the next command of any kind
+//   T:slow=MS                every command takes MS milliseconds longer
+// for example "0:unreadable=1000-1015,0:remove-after-reads=20,1:hang=BE". An item that does
+// not parse, or names a drive that does not exist, is noted on standard error and ignored.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/aspi/host_adapter.h"
+#include "platform/emulated/cd_sector.h"
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_replies.h"
+
+namespace aspi {
+
+class EmulatedDrive {
+ public:
+  static constexpr int kAnyOpcode = -1;
+
+  // With its tray closed and the image loaded. An image that cannot be loaded is reported on
+  // standard error ("velora: <cue>:<line>: <what>") and leaves the drive empty; so does an
+  // empty path.
+  explicit EmulatedDrive(const std::string& cuePath);
+
+  // Runs one command to completion (see host_adapter.h).
+  void Execute(ScsiCommand& command);
+  // Ends a command that waits out a hang or delay fault with SS_ABORTED; otherwise ignored.
+  void Cancel();
+
+  // The user at the drive. LoadDisc puts a disc into the tray, replacing the one there (a
+  // medium change when the tray is closed); false when the image cannot be loaded, which
+  // leaves the tray empty. OpenTray is refused while medium removal is prevented.
+  bool LoadDisc(const std::string& cuePath);
+  bool OpenTray();
+  void CloseTray();
+
+  // Faults.
+  void AddUnreadableRange(int32_t firstLba, int32_t lastLba);
+  void RemoveDisc();
+  void RemoveDiscAfterReads(int reads);
+  void HangNextCommand(int opcode = kAnyOpcode);
+  void SetDelay(std::chrono::milliseconds delay);
+  // Clears every fault; a command held by a hang then runs normally.
+  void ClearFaults();
+  // Returns once a command is being held by a hang fault.
+  void WaitUntilHung();
+
+ private:
+  using Lock = std::unique_lock<std::mutex>;
+
+  bool WaitOutFaults(Lock& lock, uint8_t opcode);
+  CommandResult Dispatch(ScsiCommand& command);
+  CommandResult NotReady() const;
+  CommandResult ReadToc(ScsiCommand& command);
+  CommandResult ReadCd(ScsiCommand& command);
+  CommandResult ReadCdFrames(ScsiCommand& command);
+  CommandResult StartStopUnit(const ScsiCommand& command);
+  bool Load(const std::string& cuePath);
+  void OpenTrayLocked();
+  void CloseTrayLocked();
+  void TakeDiscOut();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::unique_ptr<CueImage> disc_;
+  bool trayOpen_ = false;
+  bool unitAttention_ = false;
+  bool removalPrevented_ = false;
+
+  std::vector<std::pair<int32_t, int32_t>> unreadable_;
+  std::optional<int> readsBeforeRemoval_;
+  std::optional<int> hangOpcode_;
+  bool hung_ = false;
+  std::chrono::milliseconds delay_{0};
+  bool executing_ = false;
+  bool cancelRequested_ = false;
+  std::array<uint8_t, kFrameBytes> scratch_{};
+};
+
+// One host adapter with drive i at target i, LUN 0.
+class EmulatedHostAdapter : public HostAdapter {
+ public:
+  explicit EmulatedHostAdapter(const std::vector<std::string>& cuePaths);
+
+  AdapterIdentity Identity() const override;
+  int DeviceType(uint8_t target, uint8_t lun) const override;
+  void Execute(ScsiCommand& command) override;
+  void Cancel() override;
+
+  int DriveCount() const { return static_cast<int>(drives_.size()); }
+  EmulatedDrive& Drive(int target) { return *drives_.at(static_cast<std::size_t>(target)); }
+
+ private:
+  std::vector<std::unique_ptr<EmulatedDrive>> drives_;
+};
+
+// Applies the faults of a VELORA_DISC_FAULTS text (syntax above) to the adapter's drives.
+void ApplyDriveFaults(std::string_view faults, EmulatedHostAdapter& adapter);
+
+// The adapter for the images in VELORA_DISC_IMAGES (".cue" paths separated by ':', empty
+// items skipped) with the faults of VELORA_DISC_FAULTS; nullptr when there are no images.
+std::unique_ptr<HostAdapter> MakeEmulatedAdapterFromEnvironment();
+
+}  // namespace aspi

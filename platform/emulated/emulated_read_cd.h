@@ -1,0 +1,30 @@
+// MMC READ CD (0xBE) over a disc image: checks the request the way a drive does, then copies
+// the selected part of each frame into the command's buffer, as much as fits.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_replies.h"
+
+namespace aspi {
+
+struct ReadCdRequest {
+  int64_t lba = 0;
+  uint32_t count = 0;
+  uint8_t expectedType = 0;  // byte 1 bits 4..2: 0 any, 1 CD-DA, 2 Mode 1, 3..5 Mode 2 kinds
+  uint8_t selection = 0;     // byte 9: sync, headers, user data, EDC/ECC, C2 bits
+  uint8_t subChannel = 0;    // byte 10
+};
+
+ReadCdRequest DecodeReadCd(const uint8_t* cdb);
+
+// Whether the request is acceptable for this disc: fields, range and the mode of every frame.
+CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request);
+
+// Copies the frames of a checked request; scratch (one frame) takes a frame that only
+// partly fits. MEDIUM ERROR, with nothing transferred, when a file cannot be read.
+CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request,
+                             ScsiCommand& command, uint8_t* scratch);
+
+}  // namespace aspi

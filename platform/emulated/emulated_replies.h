@@ -1,0 +1,35 @@
+// The replies of the emulated drive that depend only on the CDB and the disc's layout:
+// INQUIRY data, the table of contents and the CD-Text. Each returns the sense code of a CHECK
+// CONDITION, or nothing when the command succeeded (its data then copied into the command's
+// buffer).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/aspi/host_adapter.h"
+#include "platform/aspi/scsi_sense.h"
+#include "platform/emulated/disc_layout.h"
+
+namespace aspi {
+
+using CommandResult = std::optional<SenseCode>;
+
+// SPC INQUIRY: standard data of a removable CD-ROM drive, up to the allocation length.
+CommandResult AnswerInquiry(ScsiCommand& command);
+
+// The format a READ TOC/PMA/ATIP CDB asks for.
+uint8_t TocFormat(const uint8_t* cdb);
+
+// MMC READ TOC/PMA/ATIP, format 0 (the TOC), in LBA or MSF form.
+CommandResult AnswerReadToc(const DiscLayout& layout, ScsiCommand& command);
+
+// READ TOC/PMA/ATIP format 5: the header and the packs. A disc without CD-Text is refused
+// with INVALID FIELD IN CDB, as drives do.
+CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, ScsiCommand& command);
+
+// Copies as much of a reply as both the allocation length and the buffer take.
+void CopyReply(ScsiCommand& command, const uint8_t* reply, uint32_t length, uint32_t allocation);
+
+}  // namespace aspi

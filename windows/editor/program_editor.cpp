@@ -1,0 +1,116 @@
+#include "windows/editor/program_editor.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QToolButton>
+#include <string>
+
+#include "platform/cd_audio.h"
+#include "player/pad_two.h"
+#include "player/player_commands.h"
+#include "player/track_table.h"
+#include "ui_program_editor.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/bitmap_rgn.h"
+
+TForm5* Form5 = nullptr;
+
+namespace {
+
+QString Two(int32_t Number) {
+  return QString::fromStdString(PadTwo(std::to_string(Number)));
+}
+
+}  // namespace
+
+QString ProgramEntryText(int32_t Track, int32_t LengthFrames) {
+  const int32_t seconds = LengthFrames / kFramesPerSecond;
+  return Two(Track) + " [" + Two(seconds / 60) + ":" + Two(seconds % 60) + "]";
+}
+
+TForm5::TForm5(QWidget* Owner)
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
+      BitmapRgn1(new TBitmapRgn(this)),
+      ui_(std::make_unique<Ui::TForm5>()) {
+  ui_->setupUi(this);
+  // A side window: closing it never ends the program.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  BitmapRgn1->SetMask(QImage(":/images/editor.png"));
+  BitmapRgn1->SetTransparentColor(clWhite);
+
+  connect(ui_->ListBox1, &TListBox::Click, this, &TForm5::ListBox1Click);
+  connect(ui_->ListBox2, &TListBox::Click, this, &TForm5::ListBox2Click);
+  connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TForm5::SpeedButton1Click);
+  connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TForm5::SpeedButton2Click);
+  connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm5::SpeedButton6Click);
+
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
+}
+
+TForm5::~TForm5() = default;
+
+void TForm5::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  // A restore by the window system comes as a spontaneous event: the editor was shown all
+  // along.
+  if (!Event->spontaneous()) FormShow();
+}
+
+void TForm5::FormShow() {
+  BitmapRgn1->ApplyRegion();
+  // The program list keeps its entries from earlier showings; the tracks are the disc's now.
+  ui_->ListBox1->clear();
+  for (int32_t n = 1; n <= Tracks.Count; ++n)
+    ui_->ListBox1->addItem(ProgramEntryText(n, Tracks.Entries[n].LengthFrames));
+}
+
+void TForm5::closeEvent(QCloseEvent* Event) {
+  EditorShown = false;
+  QWidget::closeEvent(Event);
+}
+
+void TForm5::ListBox1Click() {
+  AddProgramEntry(ui_->ListBox1->ItemIndex());
+}
+
+void TForm5::SpeedButton1Click() {
+  AddProgramEntry(ui_->ListBox1->ItemIndex());
+}
+
+void TForm5::ListBox2Click() {
+  DeleteProgramEntry(ui_->ListBox2->ItemIndex());
+}
+
+void TForm5::SpeedButton2Click() {
+  DeleteProgramEntry(ui_->ListBox2->ItemIndex());
+}
+
+void TForm5::SpeedButton6Click() {
+  EditorShown = false;
+  close();
+}
+
+void TForm5::AddProgramEntry(int I) {
+  if (I < 0 || ProgramList.Count >= kProgramSlots) return;
+  const int32_t track = I + 1;
+  ProgramList.Items[ProgramList.Count] = track;
+  ++ProgramList.Count;
+  ui_->ListBox2->addItem(ProgramEntryText(track, Tracks.Entries[track].LengthFrames));
+}
+
+void TForm5::DeleteProgramEntry(int J) {
+  if (J < 0) return;
+  TListBox* program = ui_->ListBox2;
+  const bool wasLast = J == program->count() - 1;
+  delete program->takeItem(J);
+  program->SetItemIndex(wasLast ? J - 1 : J);
+  for (int32_t k = J; k + 1 < ProgramList.Count; ++k)
+    ProgramList.Items[k] = ProgramList.Items[k + 1];
+  --ProgramList.Count;
+}
+
+void TForm5::MoveBy(int DX, int DY) {
+  const QPoint distance(DX, DY);
+  move(pos() + distance);
+  Form1->move(Form1->pos() + distance);
+}

@@ -1,0 +1,221 @@
+#include "windows/effects/effects_panel.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QToolButton>
+#include <array>
+#include <atomic>
+
+#include "audio/effect_settings.h"
+#include "audio/volume_steps.h"
+#include "audio/wave_out.h"
+#include "ui_effects_panel.h"
+#include "windows/main/main_window.h"
+#include "windows/parts/bitmap_rgn.h"
+
+TForm4* Form4 = nullptr;
+
+namespace {
+
+// Moves a trackbar by Step; its setter keeps it in its range.
+void Nudge(QSlider* TrackBar, int Step) {
+  TrackBar->setValue(TrackBar->value() + Step);
+}
+
+// A check box and a trackbar write their setting as they change.
+void Bind(QCheckBox* Box, std::atomic<bool>& Setting) {
+  Setting = Box->isChecked();
+  QObject::connect(Box, &QCheckBox::toggled, Box, [&Setting](bool On) { Setting = On; });
+}
+
+void Bind(QSlider* TrackBar, std::atomic<int32_t>& Setting) {
+  Setting = TrackBar->value();
+  QObject::connect(TrackBar, &QSlider::valueChanged, TrackBar,
+                   [&Setting](int Position) { Setting = Position; });
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget* Owner)
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
+      BitmapRgn1(new TBitmapRgn(this)),
+      SaveDialog1(new QFileDialog(this)),
+      ui_(std::make_unique<Ui::TForm4>()) {
+  ui_->setupUi(this);
+  // A side window: closing it never ends the program.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  BitmapRgn1->SetMask(QImage(":/images/panel.png"));
+  BitmapRgn1->SetTransparentColor(clWhite);
+
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilter("Wave file(44Khz,16bit,2 channels) (*.wav)");
+  // The same dialog on every desktop, and one a test can answer.
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+
+  BindSettings();
+  ConnectButtons();
+
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::BindSettings() {
+  Bind(ui_->CheckBox1, EffectSettings.VocalCancelOn);
+  Bind(ui_->CheckBox2, EffectSettings.KeyShiftOn);
+  Bind(ui_->TrackBar2, EffectSettings.KeyPosition);
+  Bind(ui_->CheckBox3, EffectSettings.EchoOn);
+  Bind(ui_->TrackBar3, EffectSettings.EchoPosition);
+  Bind(ui_->CheckBox6, EffectSettings.EqualizerOn);
+  const std::array<QSlider*, kEqBands> bands = {
+      ui_->TrackBar4, ui_->TrackBar5,  ui_->TrackBar6,  ui_->TrackBar7,  ui_->TrackBar8,
+      ui_->TrackBar9, ui_->TrackBar10, ui_->TrackBar11, ui_->TrackBar12, ui_->TrackBar13};
+  for (int band = 0; band < kEqBands; ++band)
+    Bind(bands[band], EffectSettings.BandPositions[band]);
+  Bind(ui_->CheckBox4, EffectSettings.RecordOn);
+  EffectSettings.RecordFileName = ui_->Edit1->text().toStdString();
+  // The recorder reads the name when playing starts.
+  connect(ui_->Edit1, &QLineEdit::textChanged, this,
+          [](const QString& Text) { EffectSettings.RecordFileName = Text.toStdString(); });
+  // A user's move of the volume; moves from code block the signal.
+  connect(ui_->TrackBar1, &QSlider::valueChanged, this, &TForm4::TrackBar1Change);
+}
+
+void TForm4::ConnectButtons() {
+  const std::pair<QToolButton*, void (TForm4::*)()> clicks[] = {
+      {ui_->SpeedButton6, &TForm4::SpeedButton6Click},
+      {ui_->SpeedButton1, &TForm4::SpeedButton1Click},
+      {ui_->SpeedButton2, &TForm4::SpeedButton2Click},
+      {ui_->SpeedButton3, &TForm4::SpeedButton3Click},
+      {ui_->SpeedButton4, &TForm4::SpeedButton4Click},
+      {ui_->SpeedButton5, &TForm4::SpeedButton5Click},
+      {ui_->SpeedButton7, &TForm4::SpeedButton7Click},
+      {ui_->SpeedButton19, &TForm4::SpeedButton19Click},
+      {ui_->SpeedButton8, &TForm4::SpeedButton8Click},
+      {ui_->SpeedButton30, &TForm4::SpeedButton30Click},
+  };
+  for (const auto& [button, click] : clicks)
+    connect(button, &QToolButton::clicked, this, click);
+
+  // Each band's "Gain+" moves its thumb up, towards position 0 and more gain; "Gain-" down.
+  const std::tuple<QToolButton*, QToolButton*, QSlider*> columns[] = {
+      {ui_->SpeedButton10, ui_->SpeedButton9, ui_->TrackBar4},
+      {ui_->SpeedButton11, ui_->SpeedButton12, ui_->TrackBar5},
+      {ui_->SpeedButton13, ui_->SpeedButton16, ui_->TrackBar6},
+      {ui_->SpeedButton14, ui_->SpeedButton17, ui_->TrackBar7},
+      {ui_->SpeedButton15, ui_->SpeedButton18, ui_->TrackBar8},
+      {ui_->SpeedButton20, ui_->SpeedButton21, ui_->TrackBar9},
+      {ui_->SpeedButton22, ui_->SpeedButton23, ui_->TrackBar10},
+      {ui_->SpeedButton24, ui_->SpeedButton25, ui_->TrackBar11},
+      {ui_->SpeedButton26, ui_->SpeedButton27, ui_->TrackBar12},
+      {ui_->SpeedButton28, ui_->SpeedButton29, ui_->TrackBar13},
+  };
+  for (const auto& [gainUp, gainDown, trackBar] : columns) {
+    QSlider* band = trackBar;
+    connect(gainUp, &QToolButton::clicked, this, [band] { Nudge(band, -1); });
+    connect(gainDown, &QToolButton::clicked, this, [band] { Nudge(band, +1); });
+  }
+}
+
+void TForm4::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (!Event->spontaneous()) FormShow();
+}
+
+void TForm4::FormShow() {
+  BitmapRgn1->ApplyRegion();
+  ShowVolume();
+}
+
+void TForm4::closeEvent(QCloseEvent* Event) {
+  EffectsPanelShown = false;
+  QWidget::closeEvent(Event);
+}
+
+void TForm4::SpeedButton6Click() {
+  EffectsPanelShown = false;
+  close();
+}
+
+void TForm4::SpeedButton1Click() {
+  {
+    const QSignalBlocker fromCode(ui_->TrackBar1);
+    Nudge(ui_->TrackBar1, -1);
+  }
+  TrackBar1Change();
+}
+
+void TForm4::SpeedButton2Click() {
+  {
+    const QSignalBlocker fromCode(ui_->TrackBar1);
+    Nudge(ui_->TrackBar1, +1);
+  }
+  TrackBar1Change();
+}
+
+void TForm4::TrackBar1Change() {
+  ApplyVolume();
+}
+
+void TForm4::SpeedButton3Click() {
+  Nudge(ui_->TrackBar2, -1);
+}
+
+void TForm4::SpeedButton4Click() {
+  Nudge(ui_->TrackBar2, +1);
+}
+
+void TForm4::SpeedButton5Click() {
+  Nudge(ui_->TrackBar3, -1);
+}
+
+void TForm4::SpeedButton7Click() {
+  Nudge(ui_->TrackBar3, +1);
+}
+
+void TForm4::SpeedButton19Click() {
+  for (QSlider* band :
+       {ui_->TrackBar4, ui_->TrackBar5, ui_->TrackBar6, ui_->TrackBar7, ui_->TrackBar8,
+        ui_->TrackBar9, ui_->TrackBar10, ui_->TrackBar11, ui_->TrackBar12, ui_->TrackBar13})
+    band->setValue(5);
+}
+
+void TForm4::SpeedButton8Click() {
+  VolumeControl.Toggle();
+}
+
+void TForm4::SpeedButton30Click() {
+  // The folder "tracks" of the folder the player runs in.
+  SaveDialog1->setDirectory(QDir::current().absoluteFilePath("tracks"));
+  if (SaveDialog1->exec() != QDialog::Accepted) return;
+  const QStringList chosen = SaveDialog1->selectedFiles();
+  if (!chosen.isEmpty()) ui_->Edit1->setText(chosen.first());
+}
+
+void TForm4::ApplyVolume() {
+  const waveout::HWAVEOUT device = WaveOutHandle;
+  if (device == nullptr) return;
+  // A refused volume leaves the device as it was; there is nothing to tell the user.
+  waveout::waveOutSetVolume(device, VolumeWord(ui_->TrackBar1->value()));
+}
+
+void TForm4::ShowVolume() {
+  const waveout::HWAVEOUT device = WaveOutHandle;
+  if (device == nullptr) return;
+  waveout::DWORD volume = 0;
+  if (waveout::waveOutGetVolume(device, &volume) != waveout::MMSYSERR_NOERROR) return;
+  const QSignalBlocker fromCode(ui_->TrackBar1);
+  ui_->TrackBar1->setValue(VolumePosition(volume));
+}
+
+void TForm4::MoveBy(int DX, int DY) {
+  const QPoint distance(DX, DY);
+  move(pos() + distance);
+  if (Form1 != nullptr) Form1->move(Form1->pos() + distance);
+}

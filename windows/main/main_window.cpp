@@ -1,0 +1,471 @@
+#include "windows/main/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QShowEvent>
+#include <QToolButton>
+#include <string>
+
+#include "audio/stream_thread.h"
+#include "audio/vis_feed.h"
+#include "audio/wave_out.h"
+#include "cdrom/drive_list.h"
+#include "platform/desktop/message_boxes.h"
+#include "platform/desktop/mpris_service.h"
+#include "platform/desktop/notify_icon.h"
+#include "platform/desktop/open_document.h"
+#include "platform/message_loop.h"
+#include "player/check_play_state.h"
+#include "player/pad_two.h"
+#include "player/player_commands.h"
+#include "player/track_table.h"
+#include "player/track_titles.h"
+#include "settings/settings.h"
+#include "ui_main_window.h"
+#include "windows/about/about_box.h"
+#include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
+#include "windows/main/mpris_controls.h"
+#include "windows/options/options_dialog.h"
+#include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/tray_icon.h"
+#include "windows/tips/tip_dialog.h"
+#include "windows/visualization/vis_plugins.h"
+
+TForm1* Form1 = nullptr;
+bool EffectsPanelShown = false;
+bool EditorShown = false;
+
+namespace {
+
+constexpr int kTimerMs = 50;
+// Where a side window opens, from the main window's top-left corner.
+const QPoint kSideWindowOffset(220, 42);
+
+QString Two(int32_t Number) {
+  return QString::fromStdString(PadTwo(std::to_string(Number)));
+}
+
+QString MinutesAndSeconds(int32_t Seconds) {
+  return Two(Seconds / 60) + ":" + Two(Seconds % 60);
+}
+
+// The track and playback-mode menus open only with a disc that is playing or stopped.
+bool MenusOpen() {
+  return PlayState == psPlaying || PlayState == psStopped;
+}
+
+// A popup menu of the window, in the window's font: menus, being windows of their own, do not
+// take it by themselves.
+QMenu* NewMenu(QWidget* Owner) {
+  auto* menu = new QMenu(Owner);
+  menu->setFont(Owner->font());
+  return menu;
+}
+
+// Pops a menu built for one press up at its button's top-left corner and discards it after,
+// chosen from or not.
+void PopUpOnce(QMenu* Menu, const QWidget* Button) {
+  Menu->exec(Button->mapToGlobal(QPoint(0, 0)));
+  Menu->deleteLater();
+}
+
+}  // namespace
+
+QStringList TipsOfTheDay() {
+  return {
+      "Velora is a playful CD player shaped like a star: drag the star to move it around",
+      "Velora has 10 bands graphical equalizer ",
+      "Velora has special \"Vocal cancel\" ,\"Key\" and \"Echo\" functions for Karaok singer",
+      "Velora can grabber CD audio to WAV file",
+      "Velora supports kinds of play sequence",
+      "Velora has a Mini Playlist Editor for program playing",
+      "Velora can output digital audio for MD and Digital amplifier if using soundcard with "
+      "digital outport",
+      QString("Any question, you can email to ") + VELORA_SUPPORT_EMAIL + " or visit " +
+          VELORA_HOME_PAGE,
+      "You can set Velora autorun when windows starup in option dialog",
+      "You can set Velora autoplay when CD inserted in option dialog",
+      "You can set fast forward and fast reverse speed in option dialog",
+      "Velora support winamp visual plug-in ",
+  };
+}
+
+bool StartMinimizedSwitch(const QStringList& Arguments) {
+  return Arguments.size() > 1 && Arguments[1] == "-s";
+}
+
+TForm1::TForm1(QWidget* Owner)
+    : QWidget(Owner),
+      TrayIcon1(new TTrayIcon(this)),
+      BitmapRgn1(new TBitmapRgn(this)),
+      notificationArea_(NotificationAreaAvailable),
+      ui_(std::make_unique<Ui::TForm1>()) {
+  ui_->setupUi(this);
+  Image2 = QIcon(":/images/mark_normal.png");
+  Image3 = QIcon(":/images/mark_repeat.png");
+  Image4 = QIcon(":/images/mark_random.png");
+  Image5 = QIcon(":/images/mark_track.png");
+  Image6 = QIcon(":/images/mark_program.png");
+  setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+  move(189, 130);
+  BuildPopupMenu1();
+
+  const std::pair<QToolButton*, void (TForm1::*)()> clicks[] = {
+      {ui_->SpeedButton1, &TForm1::SpeedButton1Click},
+      {ui_->SpeedButton2, &TForm1::SpeedButton2Click},
+      {ui_->SpeedButton3, &TForm1::SpeedButton3Click},
+      {ui_->SpeedButton4, &TForm1::SpeedButton4Click},
+      {ui_->SpeedButton5, &TForm1::SpeedButton5Click},
+      {ui_->SpeedButton6, &TForm1::SpeedButton6Click},
+      {ui_->SpeedButton7, &TForm1::SpeedButton7Click},
+      {ui_->SpeedButton8, &TForm1::SpeedButton8Click},
+      {ui_->SpeedButton9, &TForm1::SpeedButton9Click},
+      {ui_->SpeedButton10, &TForm1::SpeedButton10Click},
+      {ui_->SpeedButton11, &TForm1::SpeedButton11Click},
+  };
+  for (const auto& [button, click] : clicks)
+    connect(button, &QToolButton::clicked, this, click);
+
+  ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
+  connect(ui_->Image1, &TPicture::DblClick, this, &TForm1::Image1DblClick);
+
+  TrayIcon1->SetIcon(QIcon(":/images/velora.png"));
+  TrayIcon1->SetToolTip(toolTip_);
+  TrayIcon1->OnClick = [this](QObject*) { TrayIcon1Click(); };
+  TrayIcon1->PopupMenu = PopupMenu1;
+  TrayIcon1->Loaded();
+
+  BitmapRgn1->SetMask(QImage(":/images/star.png"));
+  BitmapRgn1->SetTransparentColor(clWhite);
+
+  SetPlayButtonPictureHandler([this](const char* ResourceName) {
+    ui_->SpeedButton1->setIcon(QIcon(QString(":/") + ResourceName));
+  });
+
+  MediaControls = MprisPlayer({
+      .Raise = [this] { TrayIcon1Click(); },
+      // The window's close ends the service, which must not happen inside its own call.
+      .Quit = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); },
+      .PlayPause = [this] { SpeedButton1Click(); },
+      .ChooseMode = [this](TPlayMode Mode) { ChooseMode(Mode); },
+  });
+
+  connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  FormCreate();
+  Timer1.start(kTimerMs);
+}
+
+TForm1::~TForm1() {
+  // A window destroyed without being closed still halts the stream before it is joined.
+  if (!closed_) FormClose();
+  stream_.reset();
+  SetPlayButtonPictureHandler({});
+}
+
+void TForm1::BuildPopupMenu1() {
+  PopupMenu1 = NewMenu(this);
+  OpenVelora1 = PopupMenu1->addAction("Option...", this, &TForm1::OpenVelora1Click);
+  PopupMenu1->addSeparator();
+  // The visualization modules' submenu goes in here, at position 2.
+  StartStopVisualPlug1 =
+      PopupMenu1->addAction("Start/Stop Visual Plug", this, &TForm1::StartStopVisualPlug1Click);
+  ConfigVisualPlug1 =
+      PopupMenu1->addAction("Config Visual Plug", this, &TForm1::ConfigVisualPlug1Click);
+  PopupMenu1->addSeparator();
+  Help2 = PopupMenu1->addAction("Help", this, &TForm1::Help2Click);
+  Help1 = PopupMenu1->addAction("About...", this, &TForm1::Help1Click);
+  PopupMenu1->addSeparator();
+  Emailforsupport1 = PopupMenu1->addAction("Email for help", this, &TForm1::Emailforsupport1Click);
+  GotoVeloraHome1 = PopupMenu1->addAction("Go Velora's home", this, &TForm1::GotoVeloraHome1Click);
+  PopupMenu1->addSeparator();
+  Exit1 = PopupMenu1->addAction("Exit", this, &TForm1::Exit1Click);
+}
+
+void TForm1::FormCreate() {
+  // First, so that the drive list's messages show as boxes.
+  ShowMessagesInBoxes(this);
+  HandleMessages(false);
+  LoadSettings();
+  PlayState = psNoDisc;
+  PlayMode = pmNormal;
+  EffectsPanelShown = false;
+  EditorShown = false;
+  ProgramList.Count = 0;
+  ProgramList.Index = 0;
+  FindCdRomDrives();
+  mpris_ = TMprisService::Start(MediaControls);
+  VisualPlugMenu = ScanVisPlugins(PopupMenu1);
+  SelectActiveDrive(ActiveDrive);
+  OpenWaveOutput();
+  TrayIcon1->SetActive(true);
+  StartedMinimized = StartMinimizedSwitch(QCoreApplication::arguments());
+  // Shown by the program once all windows exist, mapped iconic. A window that changes its
+  // size while iconic is restored by the X11 platform, so the shape (which sets the size) is
+  // applied now; the first showing then finds it done.
+  if (StartedMinimized) {
+    BitmapRgn1->ApplyRegion();
+    setWindowState(windowState() | Qt::WindowMinimized);
+  }
+  VisRunning = false;
+  stream_ = std::make_unique<VOBU>();
+}
+
+void TForm1::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  // A restore from the taskbar comes as a spontaneous event: the window was visible all along.
+  if (!Event->spontaneous()) FormShow();
+}
+
+void TForm1::FormShow() {
+  drag_.FDragging = false;
+  BitmapRgn1->ApplyRegion();
+  HandleMessages(false);
+  // The modal tip waits until the window is on the screen, behind it.
+  if (ShowTips && !StartedMinimized)
+    QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);
+}
+
+void TForm1::ShowTipOfTheDay() {
+  TTipDialog tips(this);
+  tips.SetTips(TipsOfTheDay());
+  ShowTips = tips.Execute();
+  SaveSettings();
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+  FormClose();
+  QWidget::closeEvent(Event);
+  // Closing the main window ends the program, also while it is hidden in the notification area.
+  QCoreApplication::quit();
+}
+
+void TForm1::FormClose() {
+  closed_ = true;
+  mpris_.reset();
+  RunPlayerCommand(pcStop);
+  // A running visualization's window goes with the player's.
+  EndVisPlugin();
+  ACMWaveOut1.Close();
+  // The blocks the device handed back on closing are freed by their done messages.
+  HandleMessages(false);
+  TrayIcon1->SetActive(false);
+}
+
+void TForm1::Timer1Timer() {
+  // Handlers may show message boxes while the windows are being made; the status timer acts
+  // only once the last of the five exists.
+  if (!Form7) return;
+  ShowFP();
+  CheckPlayState();
+  ShowNowPlaying();
+}
+
+void TForm1::ShowNowPlaying() {
+  const std::string tip = NowPlayingToolTip();
+  if (tip != toolTip_) {
+    toolTip_ = tip;
+    TrayIcon1->SetToolTip(tip);
+  }
+  if (mpris_) mpris_->Update();
+}
+
+void TForm1::ShowFP() {
+  switch (PlayState.load()) {
+    case psStopped:
+      ui_->Label2->setText("00/" + Two(Tracks.Count));
+      ui_->Label1->setText(MinutesAndSeconds(Tracks.TotalSeconds));
+      break;
+    case psNoDisc:
+      ui_->Label2->setText("00/00");
+      ui_->Label1->setText("00:00");
+      break;
+    case psPlaying: {
+      ui_->Label2->setText(Two(CurrentTrack) + "/" + Two(Tracks.Count));
+      // Until the first whole second of the range the label keeps its earlier text.
+      const int32_t elapsed = ElapsedSeconds;
+      if (elapsed > 0) ui_->Label1->setText(MinutesAndSeconds(elapsed));
+      break;
+    }
+    case psTrackEnd:
+    case psReadError: break;
+  }
+}
+
+void TForm1::SpeedButton1Click() {
+  if (PlayState == psStopped) {
+    StartPlay();
+  } else if (PlayState == psPlaying) {
+    StopPlay();
+  }
+}
+
+void TForm1::SpeedButton2Click() {
+  RunPlayerCommand(pcReverse);
+}
+
+void TForm1::SpeedButton3Click() {
+  RunPlayerCommand(pcFastForward);
+}
+
+void TForm1::SpeedButton4Click() {
+  RunPlayerCommand(pcNext);
+}
+
+void TForm1::SpeedButton5Click() {
+  RunPlayerCommand(pcPrevious);
+}
+
+void TForm1::SpeedButton6Click() {
+  EffectsPanelShown = false;
+  EditorShown = false;
+  Form4->hide();
+  Form5->hide();
+  // Without a notification area there would be no way back from hidden windows.
+  if (notificationArea_()) {
+    hide();
+  } else {
+    showMinimized();
+  }
+}
+
+void TForm1::SpeedButton7Click() {
+  TrayBusy = true;
+  TrayOpen = !TrayOpen;
+  SelectActiveDrive(ActiveDrive);
+  if (TrayOpen) {
+    StopPlay();
+    CdRom->StartStopUnit(false, true, true);
+  } else {
+    CdRom->StartStopUnit(true, true, true);
+  }
+  PlayState = psNoDisc;
+  TrayBusy = false;
+}
+
+void TForm1::SpeedButton8Click() {
+  if (EffectsPanelShown) {
+    Form4->hide();
+    EffectsPanelShown = false;
+    return;
+  }
+  Form5->close();
+  EditorShown = false;
+  Form4->move(pos() + kSideWindowOffset);
+  Form4->show();
+  EffectsPanelShown = true;
+}
+
+void TForm1::SpeedButton9Click() {
+  if (MenusOpen()) PopUpOnce(BuildModeMenu(), ui_->SpeedButton9);
+}
+
+void TForm1::SpeedButton10Click() {
+  if (MenusOpen()) PopUpOnce(BuildTrackMenu(), ui_->SpeedButton10);
+}
+
+void TForm1::SpeedButton11Click() {
+  PopupMenu1->exec(ui_->SpeedButton11->mapToGlobal(QPoint(0, 0)));
+}
+
+QMenu* TForm1::BuildTrackMenu() {
+  auto* menu = NewMenu(this);
+  for (int32_t n = 1; n <= Tracks.Count; ++n) {
+    QAction* item = menu->addAction(Image5, (n == CurrentTrack ? "> " : "  ") + Two(n));
+    item->setData(n);
+    connect(item, &QAction::triggered, this, [this, item] { TrkmenuHandler(item); });
+  }
+  return menu;
+}
+
+QMenu* TForm1::BuildModeMenu() {
+  const std::pair<TPlayMode, const char*> modes[] = {
+      {pmNormal, "Normal"}, {pmRepeatOne, "Repeat one"}, {pmRepeatAll, "Repeat all"},
+      {pmRandom, "Random"}, {pmProgram, "Program"},
+  };
+  const QIcon* marks[] = {&Image2, &Image3, &Image3, &Image4, &Image6};
+  auto* menu = NewMenu(this);
+  for (int i = 0; i < 5; ++i) {
+    const auto& [mode, caption] = modes[i];
+    QAction* item = menu->addAction(*marks[i], QString(mode == PlayMode ? "> " : "  ") + caption);
+    item->setData(static_cast<int>(mode));
+    connect(item, &QAction::triggered, this, [this, item] { TimemenuHandler(item); });
+  }
+  return menu;
+}
+
+void TForm1::TrkmenuHandler(QAction* Item) {
+  CurrentTrack = Item->data().toInt();
+  StartPlay();
+}
+
+void TForm1::TimemenuHandler(QAction* Item) {
+  ChooseMode(static_cast<TPlayMode>(Item->data().toInt()));
+}
+
+void TForm1::ChooseMode(TPlayMode Mode) {
+  PlayMode = Mode;
+  // The other modes take effect at the next track change, without stopping what plays.
+  if (PlayMode != pmProgram) return;
+  StopPlay();
+  EffectsPanelShown = false;
+  Form4->close();
+  Form5->move(pos() + kSideWindowOffset);
+  Form5->show();
+  EditorShown = true;
+}
+
+void TForm1::OpenVelora1Click() {
+  StopPlay();
+  Form7->move(pos());
+  Form7->exec();
+}
+
+void TForm1::Help2Click() {
+  OpenDocument(ProgramFolder + "velora~1.hlp");
+}
+
+void TForm1::Help1Click() {
+  Form6->move(pos());
+  Form6->exec();
+}
+
+void TForm1::Emailforsupport1Click() {
+  OpenDocument(std::string("mailto:") + VELORA_SUPPORT_EMAIL);
+}
+
+void TForm1::GotoVeloraHome1Click() {
+  OpenDocument(VELORA_HOME_PAGE);
+}
+
+void TForm1::Exit1Click() {
+  close();
+}
+
+void TForm1::StartStopVisualPlug1Click() {
+  Image1DblClick();
+}
+
+void TForm1::ConfigVisualPlug1Click() {
+  ConfigVisPlugin(winId());
+}
+
+void TForm1::Image1DblClick() {
+  StartStopVisPlugin(winId());
+}
+
+void TForm1::TrayIcon1Click() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm1::MoveBy(int DX, int DY) {
+  const QPoint distance(DX, DY);
+  move(pos() + distance);
+  if (EffectsPanelShown) Form4->move(Form4->pos() + distance);
+  if (EditorShown) Form5->move(Form5->pos() + distance);
+}

@@ -1,0 +1,128 @@
+// TForm1, the main window: the star-shaped picture with the eleven buttons, the time and track
+// labels, the main menu, the notification-area icon and the 50 ms status timer. It starts the
+// player up when it is made and takes it down when it closes.
+#pragma once
+
+#include <QIcon>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/mpris_player.h"
+#include "player/player_commands.h"
+#include "windows/parts/window_drag.h"
+
+class QAction;
+class QMenu;
+class TBitmapRgn;
+class TMprisService;
+class TTrayIcon;
+class VOBU;
+
+namespace Ui {
+class TForm1;
+}
+
+// The side window shown beside the main window: the effects panel or the program editor,
+// never both. Each panel's own close clears its flag.
+extern bool EffectsPanelShown;
+extern bool EditorShown;
+
+// The tips of the day, in their order.
+QStringList TipsOfTheDay();
+// The start-minimized switch: exactly "-s" as the first argument after the program.
+bool StartMinimizedSwitch(const QStringList& Arguments);
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* Owner = nullptr);
+  ~TForm1() override;
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void Timer1Timer();
+  void ShowFP();
+
+  void SpeedButton1Click();
+  void SpeedButton2Click();
+  void SpeedButton3Click();
+  void SpeedButton4Click();
+  void SpeedButton5Click();
+  void SpeedButton6Click();
+  void SpeedButton7Click();
+  void SpeedButton8Click();
+  void SpeedButton9Click();
+  void SpeedButton10Click();
+  void SpeedButton11Click();
+
+  // The track menu and the playback-mode menu as a press of their buttons builds them, owned
+  // by this window; the press pops one up and discards it afterwards.
+  QMenu* BuildTrackMenu();
+  QMenu* BuildModeMenu();
+  void TrkmenuHandler(QAction* Item);
+  void TimemenuHandler(QAction* Item);
+  // What choosing Mode in the playback-mode menu does.
+  void ChooseMode(TPlayMode Mode);
+
+  void OpenVelora1Click();
+  void Help2Click();
+  void Help1Click();
+  void Emailforsupport1Click();
+  void GotoVeloraHome1Click();
+  void Exit1Click();
+  void StartStopVisualPlug1Click();
+  void ConfigVisualPlug1Click();
+  void TrayIcon1Click();
+  void Image1DblClick();
+
+  // Moves the main window, and the side window shown beside it, by (DX, DY).
+  void MoveBy(int DX, int DY);
+
+  QMenu* PopupMenu1;
+  QMenu* VisualPlugMenu;
+  QAction* OpenVelora1;
+  QAction* StartStopVisualPlug1;
+  QAction* ConfigVisualPlug1;
+  QAction* Help2;
+  QAction* Help1;
+  QAction* Emailforsupport1;
+  QAction* GotoVeloraHome1;
+  QAction* Exit1;
+  // The menu marks: Normal, Repeat one and all, Random, the track menu's items, Program.
+  QIcon Image2, Image3, Image4, Image5, Image6;
+  TTrayIcon* TrayIcon1;
+  TBitmapRgn* BitmapRgn1;
+  QTimer Timer1;
+  bool StartedMinimized = false;
+  // Whether the desktop has a notification area to hide into; the desktop's own answer
+  // unless a test puts in another.
+  std::function<bool()> notificationArea_;
+  // The player for the desktop's media controls, offered on the session bus from FormCreate
+  // to FormClose when there is one.
+  TMprisPlayer MediaControls;
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void BuildPopupMenu1();
+  void ShowTipOfTheDay();
+  // The playing track's title in the tool tip, and the media controls' changes on the bus.
+  void ShowNowPlaying();
+
+  std::unique_ptr<Ui::TForm1> ui_;
+  TDragState drag_;
+  bool closed_ = false;
+  std::unique_ptr<VOBU> stream_;
+  std::unique_ptr<TMprisService> mpris_;
+  std::string toolTip_ = "Velora";
+};
+
+extern TForm1* Form1;

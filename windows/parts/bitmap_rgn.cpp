@@ -1,0 +1,75 @@
+#include "windows/parts/bitmap_rgn.h"
+
+#include <QRect>
+#include <QWidget>
+#include <algorithm>
+#include <vector>
+
+TBitmapRgn::TBitmapRgn(QObject* Owner) : QObject(Owner), FControl(qobject_cast<QWidget*>(Owner)) {}
+
+void TBitmapRgn::SetMask(const QImage& Value) {
+  FMask = Value.copy();
+}
+
+// The figure is collected row by row as maximal horizontal runs; rows whose runs are the same
+// are merged into one band. That is the banded form QRegion keeps, so it is handed over in
+// one piece instead of being united strip by strip (which costs a merge per strip).
+std::optional<QRegion> TBitmapRgn::BuildRegion() const {
+  if (FMask.isNull()) return std::nullopt;
+  const QImage pixels = FMask.convertToFormat(QImage::Format_RGB32);
+  const QRgb transparent = qRgb(static_cast<int>(FTransparentColor & 0xFF),
+                                static_cast<int>((FTransparentColor >> 8) & 0xFF),
+                                static_cast<int>((FTransparentColor >> 16) & 0xFF)) &
+                           RGB_MASK;
+  const int width = pixels.width();
+  const int height = pixels.height();
+
+  std::vector<QRect> rects;
+  std::vector<QRect> band;  // the band being grown: the runs of its rows, their tops and heights
+  std::vector<QRect> row;
+  auto closeBand = [&] {
+    rects.insert(rects.end(), band.begin(), band.end());
+    band.clear();
+  };
+  for (int y = 0; y < height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    row.clear();
+    for (int x = 0; x < width;) {
+      if ((line[x] & RGB_MASK) == transparent) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && (line[x] & RGB_MASK) != transparent)
+        ++x;
+      row.emplace_back(start, y, x - start, 1);
+    }
+    const bool sameRuns =
+        !band.empty() && band.back().bottom() == y - 1 && band.size() == row.size() &&
+        std::equal(band.begin(), band.end(), row.begin(), [](const QRect& a, const QRect& b) {
+          return a.left() == b.left() && a.width() == b.width();
+        });
+    if (sameRuns) {
+      for (QRect& rect : band)
+        rect.setBottom(y);
+      continue;
+    }
+    closeBand();
+    band = row;
+  }
+  closeBand();
+
+  if (rects.empty()) return std::nullopt;
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+void TBitmapRgn::ApplyRegion() {
+  if (FMask.isNull() || FControl == nullptr) return;
+  if (const std::optional<QRegion> region = BuildRegion()) {
+    FControl->setMask(*region);
+    FControl->resize(FMask.size());
+  }
+  FMask = QImage();
+}
