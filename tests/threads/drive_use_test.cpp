@@ -5,12 +5,15 @@
 
 #include <vector>
 
+#include "audio/audio_block.h"
+#include "audio/recorder.h"
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
 #include "player/player_commands.h"
 #include "settings/settings.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -23,8 +26,13 @@ TEST_F(DriveUseTest, ASelectionWhileStreamingTakesTurnsWithTheReads) {
   // Recording: nothing paces the streaming thread, so it reads block after block meanwhile.
   RecordTo("out.wav");
   StartPlay();
-  for (int i = 0; i < 100 && PlayState == psPlaying; ++i)
-    CdRom->TrySelectDevice(DriveAddresses[ActiveDrive]);
+  // Selections until the thread has recorded a few blocks meanwhile.
+  ASSERT_TRUE(HandleMessagesUntil(
+      [] {
+        CdRom->TrySelectDevice(DriveAddresses[ActiveDrive]);
+        return RecordedBytes >= 4 * kAudioBlockBytes || PlayState != psPlaying;
+      },
+      "blocks recorded while the drive is selected again and again"));
   EXPECT_EQ(CdRom->FDeviceType, DTYPE_CDROM);
   StopPlay();
   ASSERT_EQ(PlayState, psStopped);
