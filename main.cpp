@@ -7,11 +7,8 @@
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
-#include "windows/about/about_box.h"
-#include "windows/editor/program_editor.h"
-#include "windows/effects/effects_panel.h"
 #include "windows/main/main_window.h"
-#include "windows/options/options_dialog.h"
+#include "windows/program_windows.h"
 
 int main(int argc, char** argv) {
   // Before anything else: a second copy ends here, with no window and no message.
@@ -29,21 +26,13 @@ int main(int argc, char** argv) {
   // the main window hidden in the notification area, closing the About box must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  Form1 = new TForm1;
-  Form4 = new TForm4;
-  Form5 = new TForm5;
-  Form6 = new TForm6(Form1);
-  Form7 = new TForm7(Form1);
+  CreateProgramWindows();
   Form1->show();
   const int status = QApplication::exec();
 
   // The main window's close has halted the streaming thread and closed the wave output; the
   // main window's destructor joins the streaming thread.
-  delete Form7;
-  delete Form6;
-  delete Form5;
-  delete Form4;
-  delete Form1;
+  DestroyProgramWindows();
   ReleaseDrives();
   return status;
 }

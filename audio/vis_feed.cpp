@@ -1,5 +1,8 @@
 #include "audio/vis_feed.h"
 
+#include <cstring>
+#include <mutex>
+
 std::atomic<bool> VisRunning{false};
 winampVisModule* VisModule = nullptr;
 
@@ -21,24 +24,49 @@ uint32_t PickFrame(uint32_t I, uint32_t Frames) {
   return I * Frames / kVisPicks;
 }
 
+// The rows picked from the block fed last, between the feed and the runner.
+struct TFedRows {
+  std::mutex lock;
+  uint8_t rows[2][kVisPicks] = {};
+  bool fresh = false;
+};
+TFedRows Fed;
+
 }  // namespace
 
 void StopVisPlugin() {
   VisRunning = false;
 }
 
+void StartVisFeed() {
+  {
+    const std::scoped_lock hold(Fed.lock);
+    Fed.fresh = false;
+  }
+  VisRunning = true;
+}
+
 void FeedVisData(const uint8_t* Block, uint32_t Length) {
-  winampVisModule* module = VisModule;
-  if (!VisRunning || Block == nullptr || module == nullptr) return;
+  if (!VisRunning || Block == nullptr || VisModule == nullptr) return;
   const uint32_t frames = Length / kSampleFrameBytes;
   if (frames == 0) return;
+  uint8_t rows[2][kVisPicks];
   for (uint32_t i = 0; i < kVisPicks; ++i) {
     const uint8_t* frame = Block + PickFrame(i, frames) * kSampleFrameBytes;
-    const uint8_t left = HighByte(frame);
-    const uint8_t right = HighByte(frame + 2);
-    module->waveformData[0][i] = left;
-    module->waveformData[1][i] = right;
-    module->spectrumData[0][i] = left;
-    module->spectrumData[1][i] = right;
+    rows[0][i] = HighByte(frame);
+    rows[1][i] = HighByte(frame + 2);
+  }
+  const std::scoped_lock hold(Fed.lock);
+  std::memcpy(Fed.rows, rows, sizeof rows);
+  Fed.fresh = true;
+}
+
+void TakeVisData(winampVisModule* Module) {
+  const std::scoped_lock hold(Fed.lock);
+  if (!Fed.fresh) return;
+  Fed.fresh = false;
+  for (int channel = 0; channel < 2; ++channel) {
+    std::memcpy(Module->waveformData[channel], Fed.rows[channel], kVisPicks);
+    std::memcpy(Module->spectrumData[channel], Fed.rows[channel], kVisPicks);
   }
 }

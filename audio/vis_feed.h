@@ -1,6 +1,6 @@
 // What the wave output shares with a running visualization module: the module's record, the
-// flag that says a module runs, and the feed that copies each block the sound card starts
-// playing into the record's sample rows.
+// flag that says a module runs, and the feed that hands each block the sound card starts
+// playing to the runner, which copies it into the record's sample rows before each Render.
 #pragma once
 
 #include <atomic>
@@ -20,10 +20,17 @@ inline constexpr int kVisPicks = 288;
 
 // The stop request: the runner sees it, calls the module's Quit and ends.
 void StopVisPlugin();
+// Runner thread, once the module's Init has succeeded: forgets rows fed for an earlier run and
+// sets VisRunning.
+void StartVisFeed();
 
 // User-interface thread (the wave output's buffer-done handler). Block: interleaved stereo
-// 16-bit frames, Length bytes of them, or nullptr. With a module running, writes entries 0 to
-// 287 of both rows of waveformData and spectrumData: the high bytes of 288 frames spread
-// evenly over a whole block (frame k = i * 98/3 rounded), or over Length when the block is
-// shorter than that; never a byte past Length.
+// 16-bit frames, Length bytes of them, or nullptr. With a module running, picks the rows for
+// entries 0 to 287 of both rows of waveformData and spectrumData: the high bytes of 288 frames
+// spread evenly over a whole block (frame k = i * 98/3 rounded), or over Length when the block
+// is shorter than that; never a byte past Length. They wait for the runner's TakeVisData.
 void FeedVisData(const uint8_t* Block, uint32_t Length);
+// Runner thread, right before Render: writes the rows fed last into Module's record, when a
+// block has been fed since the last call; the record stays as it is otherwise. The record is
+// only ever written here, so Render reads the rows of one whole block.
+void TakeVisData(winampVisModule* Module);

@@ -141,6 +141,7 @@ bool TASPIDevice::TranslateStatus(uint8_t SrbStatus, uint8_t HaStat, uint8_t Tar
 }
 
 bool TASPIDevice::HostAdapterInquiry(uint8_t HaId, THostAdapterInfo& Info) {
+  const auto use = Use();
   SRB_HAInquiry block{};
   block.SRB_Cmd = SC_HA_INQUIRY;
   block.SRB_HaId = HaId;
@@ -157,6 +158,7 @@ bool TASPIDevice::HostAdapterInquiry(uint8_t HaId, THostAdapterInfo& Info) {
 }
 
 bool TASPIDevice::GetDeviceType(uint8_t& DeviceType, TDriveAddress Address) {
+  const auto use = Use();
   SRB_GDEVBlock block{};
   block.SRB_Cmd = SC_GET_DEV_TYPE;
   block.SRB_HaId = Address.HaId;
@@ -178,6 +180,7 @@ void TASPIDevice::AbortCommand(uint8_t HaId, SRB_ExecSCSICmd* Block) {
 
 bool TASPIDevice::ExecSCSICommand(const uint8_t* Cdb, int CdbLength, void* Buffer,
                                   uint32_t BufferLength, uint8_t Direction, uint32_t Timeout) {
+  const auto use = Use();
   FLastError = Err_None;
   std::memset(FSense, 0, sizeof FSense);
   if (FDeviceType == DTYPE_INVALID) {

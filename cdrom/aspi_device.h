@@ -2,11 +2,14 @@
 // blocks, runs one CDB at a time with an event and a time-out, and folds the outcome into one
 // TASPIError that stays in FLastError until the next operation. No operation throws.
 //
-// One object is shared by the user-interface thread and the streaming thread without a lock;
-// the player state keeps their commands apart, so two operations never run at once.
+// One object is shared by the user-interface thread and the streaming thread. The player state
+// keeps their commands apart; each operation also holds the device's lock, so a command given
+// against that rule (the tray button selects the drive before it stops the stream) waits for
+// the other thread's command instead of mixing its fields into it.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "platform/aspi/aspi.h"
@@ -167,7 +170,15 @@ class TASPIDevice {
   bool FInquiryAnswered = false;
   THostAdapterInfo FHostAdapterInfo;
 
+ protected:
+  // Held for the length of one operation, the fields it writes included; operations call one
+  // another, hence recursive.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> Use() const {
+    return std::unique_lock(use_);
+  }
+
  private:
+  mutable std::recursive_mutex use_;
   uint8_t LunBits() const { return static_cast<uint8_t>((FLun & 7) << 5); }
   void RefineFromSense();
 };

@@ -9,6 +9,7 @@ using namespace aspi;
 
 bool TASPIDevice::SendCdb6(uint8_t Opcode, uint32_t Address, uint8_t Byte4, void* Buffer,
                            uint32_t BufferLength, uint8_t Direction, uint32_t Timeout) {
+  const auto use = Use();
   if (Buffer) std::memset(Buffer, 0, BufferLength);
   uint8_t cdb[6] = {};
   cdb[0] = Opcode;
@@ -22,6 +23,7 @@ bool TASPIDevice::SendCdb6(uint8_t Opcode, uint32_t Address, uint8_t Byte4, void
 bool TASPIDevice::SendCdb10(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uint8_t Byte6,
                             uint16_t Length, void* Buffer, uint32_t BufferLength, uint8_t Direction,
                             uint32_t Timeout) {
+  const auto use = Use();
   if (Buffer) std::memset(Buffer, 0, BufferLength);
   uint8_t cdb[10] = {};
   cdb[0] = Opcode;
@@ -35,6 +37,7 @@ bool TASPIDevice::SendCdb10(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uin
 bool TASPIDevice::SendCdb12(uint8_t Opcode, uint8_t Byte1Bits, uint32_t Lba, uint32_t Length,
                             uint8_t Byte10, void* Buffer, uint32_t BufferLength, uint8_t Direction,
                             uint32_t Timeout) {
+  const auto use = Use();
   if (Buffer) std::memset(Buffer, 0, BufferLength);
   uint8_t cdb[12] = {};
   cdb[0] = Opcode;
@@ -83,6 +86,7 @@ void DecodeInquiry(const uint8_t* b, TInquiryData& Data) {
 }  // namespace
 
 bool TASPIDevice::Inquiry(TInquiryData& Data, TDriveAddress Address) {
+  const auto use = Use();
   const TDriveAddress noted = SelectedAddress();
   FHaId = Address.HaId;
   FTarget = Address.Target;

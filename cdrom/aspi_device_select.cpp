@@ -2,6 +2,7 @@
 #include "cdrom/aspi_device.h"
 
 void TASPIDevice::SelectDevice(TDriveAddress Address) {
+  const auto use = Use();
   FHaId = Address.HaId;
   FTarget = Address.Target;
   FLun = Address.Lun;
@@ -11,11 +12,13 @@ void TASPIDevice::SelectDevice(TDriveAddress Address) {
 }
 
 void TASPIDevice::TrySelectDevice(TDriveAddress Address) {
+  const auto use = Use();
   uint8_t type = DTYPE_INVALID;
   if (GetDeviceType(type, Address) && type < DTYPE_INVALID) SelectDevice(Address);
 }
 
 int32_t TASPIDevice::EnumDevices(uint8_t Wanted, TDeviceFoundProc Callback) {
+  const auto use = Use();
   int32_t count = 0;
   if (FHostAdapterCount == 0) return 0;
   const TDriveAddress noted = SelectedAddress();

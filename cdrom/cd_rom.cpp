@@ -46,6 +46,7 @@ void TCdRom::ReleaseDevice() {
 }
 
 void TCdRom::SelectDevice(TDriveAddress Address) {
+  const auto use = Use();
   ReleaseDevice();
   TASPIDevice::SelectDevice(Address);
 }
@@ -76,6 +77,7 @@ bool TCdRom::ReadTOC(bool MSF, uint8_t StartTrack, TTocData& Toc) {
 }
 
 bool TCdRom::ReadCdText(TCdText& Text) {
+  const auto use = Use();
   Text = TCdText{};
   uint8_t header[kCdTextHeaderBytes];
   if (!SendCdb10(kReadToc, 0, kCdTextFormatField, 0, sizeof header, header, sizeof header,
@@ -107,6 +109,7 @@ bool TCdRom::StartStopUnit(bool Start, bool LoadEject, bool Immediate) {
 }
 
 void TCdRom::LockMedium(bool Lock) {
+  const auto use = Use();
   if (Lock == FMediumLocked) return;
   SendCdb6(kPreventAllowMediumRemoval, 0, Lock ? 1 : 0, nullptr, 0, 0, FShortTimeout);
   FMediumLocked = Lock;

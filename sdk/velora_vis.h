@@ -17,8 +17,9 @@
  *     sleeps 50 ms between passes, calls Render at most 20 times a second and only while the
  *     player is playing, and services the module's window (see WatchFd) between renders, also
  *     while not playing.
- *   - The player writes waveformData and spectrumData on its user-interface thread while Render
- *     may read them: a frame drawn from partly updated data is possible and harmless.
+ *   - The runner writes waveformData and spectrumData right before each Render, with the
+ *     samples of the block that started playing last: Render reads the rows of one whole block,
+ *     and nothing writes them while a module call runs.
  *
  * A run
  *   1. The player loads the library, calls veloraVisSetHost, then getModule(index).

@@ -1,11 +1,10 @@
 // "Windows mixer" starts the desktop's volume control as a child and closes it on the second
 // press; what it starts is given by VELORA_MIXER, split without a shell.
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QTest>
 
 #include "tests/gui/effects_panel_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -31,10 +30,7 @@ TEST_F(EffectsPanelTest, MixerCommandIsSplitWithoutAShell) {
   const QString made = QString::fromStdString(dir.path()) + "/a b;c";
   ScopedEnv mixer("VELORA_MIXER", ("touch \"" + made + "\"").toStdString());
   Click("SpeedButton8");
-  // Waits, at most half a minute, for the child to run and end.
-  const QDeadlineTimer deadline(30000);
-  while (panel.VolumeControl.IsOpen() && !deadline.hasExpired())
-    QTest::qWait(20);
+  HandleMessagesUntil([this] { return !panel.VolumeControl.IsOpen(); }, "the child to end");
   EXPECT_FALSE(panel.VolumeControl.IsOpen());
   EXPECT_TRUE(QFile::exists(made));
 }

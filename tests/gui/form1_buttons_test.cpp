@@ -22,40 +22,40 @@ void Click(QToolButton* Button) {
 }
 
 TEST_F(Form1Buttons, PlayStopSwapsPictureAndState) {
-  Click(Button(1));
+  Click(Button(MainButton::PlayStop));
   EXPECT_EQ(PlayState, psPlaying);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPAUSE"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPAUSE"));
 
   LetDevicePlay();
-  Click(Button(1));
+  Click(Button(MainButton::PlayStop));
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
 }
 
 TEST_F(Form1Buttons, PlayStopDoesNothingWithoutADisc) {
   Form1->Timer1.stop();  // no polling: the state stays as set
   PlayState = psNoDisc;
-  Click(Button(1));
+  Click(Button(MainButton::PlayStop));
   EXPECT_EQ(PlayState, psNoDisc);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
 }
 
 TEST_F(Form1Buttons, TrayOpensWhilePlayingThenClosesAndTheDiscReloads) {
   PlayStalled(2);
   LetDevicePlay();
 
-  Click(Button(7));
+  Click(Button(MainButton::Tray));
   EXPECT_TRUE(TrayOpen);
   EXPECT_FALSE(TrayBusy);
   EXPECT_EQ(PlayState, psNoDisc);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   EXPECT_FALSE(CdRom->TestUnitReady());  // the emulated tray is open
   Form1->Timer1Timer();
   EXPECT_EQ(Label(2)->text(), "00/00");
   EXPECT_EQ(Label(1)->text(), "00:00");
   EXPECT_EQ(PlayState, psNoDisc);
 
-  Click(Button(7));
+  Click(Button(MainButton::Tray));
   EXPECT_FALSE(TrayOpen);
   LoadDiscByTimer();
   Form1->ShowFP();
@@ -67,20 +67,20 @@ TEST_F(Form1Buttons, EffectsButtonTogglesThePanelAndClosesTheEditor) {
   Form5->show();
   EditorShown = true;
 
-  Click(Button(8));
+  Click(Button(MainButton::Output));
   EXPECT_TRUE(Form4->isVisible());
   EXPECT_TRUE(EffectsPanelShown);
   EXPECT_EQ(Form4->pos(), Form1->pos() + QPoint(220, 42));
   EXPECT_FALSE(Form5->isVisible());
   EXPECT_FALSE(EditorShown);
 
-  Click(Button(8));
+  Click(Button(MainButton::Output));
   EXPECT_FALSE(Form4->isVisible());
   EXPECT_FALSE(EffectsPanelShown);
 }
 
 TEST_F(Form1Buttons, ClosingAPanelClearsItsFlag) {
-  Click(Button(8));
+  Click(Button(MainButton::Output));
   Form4->close();
   EXPECT_FALSE(EffectsPanelShown);
 
@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(SideWindows, Form1Drag, ::testing::ValuesIn(kDragCases)
 
 TEST_F(Form1Buttons, MinimizeHidesAllToTheNotificationAreaAndTheIconBringsTheWindowBack) {
   Form1->notificationArea_ = [] { return true; };
-  Click(Button(8));
+  Click(Button(MainButton::Output));
 
-  Click(Button(6));
+  Click(Button(MainButton::Minimize));
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_FALSE(Form4->isVisible());
   EXPECT_FALSE(EffectsPanelShown);
@@ -149,7 +149,7 @@ TEST_F(Form1Buttons, MinimizeWithoutANotificationAreaGoesToTheTaskbar) {
   Form5->show();
   EditorShown = true;
 
-  Click(Button(6));
+  Click(Button(MainButton::Minimize));
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_TRUE(Form1->isMinimized());
   EXPECT_FALSE(Form5->isVisible());

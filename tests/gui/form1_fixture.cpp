@@ -20,11 +20,8 @@
 #include "player/player_commands.h"
 #include "settings/settings.h"
 #include "tests/support/player_reset.h"
-#include "windows/about/about_box.h"
-#include "windows/editor/program_editor.h"
-#include "windows/effects/effects_panel.h"
 #include "windows/main/main_window.h"
-#include "windows/options/options_dialog.h"
+#include "windows/program_windows.h"
 
 void Form1Test::SetUp() {
   ResetPlayerState();
@@ -42,11 +39,7 @@ void Form1Test::SetUp() {
 }
 
 void Form1Test::StartPlayer() {
-  Form1 = new TForm1;
-  Form4 = new TForm4;
-  Form5 = new TForm5;
-  Form6 = new TForm6;
-  Form7 = new TForm7;
+  CreateProgramWindows();
   Form1->show();
 }
 
@@ -55,16 +48,7 @@ void Form1Test::TearDown() {
   pacer = {};
   device.Clock().RunFree();
   if (Form1) Form1->close();
-  delete Form7;
-  delete Form6;
-  delete Form5;
-  delete Form4;
-  delete Form1;
-  Form7 = nullptr;
-  Form6 = nullptr;
-  Form5 = nullptr;
-  Form4 = nullptr;
-  Form1 = nullptr;
+  DestroyProgramWindows();
   SetMessageHandler({});
   aspi::InstallHostAdapters({});
 }
@@ -94,8 +78,8 @@ void Form1Test::LetDevicePlay() {
   });
 }
 
-QToolButton* Form1Test::Button(int n) const {
-  return Form1->findChild<QToolButton*>(QString("SpeedButton%1").arg(n));
+QToolButton* Form1Test::Button(MainButton Which) const {
+  return Form1->findChild<QToolButton*>(QString("SpeedButton%1").arg(static_cast<int>(Which)));
 }
 
 QLabel* Form1Test::Label(int n) const {

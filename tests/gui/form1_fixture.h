@@ -15,6 +15,7 @@
 #include "tests/support/disc_image.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 class QIcon;
 class QLabel;
@@ -23,6 +24,21 @@ class QToolButton;
 namespace aspi {
 class EmulatedHostAdapter;
 }
+
+// The main window's buttons, by what they do (the numbers of their SpeedButtons).
+enum class MainButton {
+  PlayStop = 1,
+  Reverse,
+  Fast,
+  NextTrack,
+  PreviousTrack,
+  Minimize,
+  Tray,
+  Output,
+  Mode,
+  Track,
+  Velora,
+};
 
 class Form1Test : public ::testing::Test {
  protected:
@@ -41,7 +57,7 @@ class Form1Test : public ::testing::Test {
   // handshake ends within a block's time.
   void LetDevicePlay();
 
-  QToolButton* Button(int n) const;
+  QToolButton* Button(MainButton Which) const;
   QLabel* Label(int n) const;
 
   // Set before SetUp: the tip of the day on in the settings, no drive at all.

@@ -64,18 +64,19 @@ TEST_F(Form1Menus, TrackMenuShowsTitlesAfterTheNumbers) {
 
 TEST_F(Form1Menus, TrackButtonPopsUpAtItsCornerAndTheChoicePlays) {
   QPointer<QMenu> shown;
-  const bool poppedUp = WithPoppedUpMenu([&] { QTest::mouseClick(Button(10), Qt::LeftButton); },
-                                         [&](QMenu* menu) {
-                                           shown = menu;
-                                           EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(10)));
-                                           EXPECT_EQ(Captions(menu).at(0), "> 01");
-                                           Choose(menu, 2);
-                                         });
+  const bool poppedUp =
+      WithPoppedUpMenu([&] { QTest::mouseClick(Button(MainButton::Track), Qt::LeftButton); },
+                       [&](QMenu* menu) {
+                         shown = menu;
+                         EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(MainButton::Track)));
+                         EXPECT_EQ(Captions(menu).at(0), "> 01");
+                         Choose(menu, 2);
+                       });
 
   ASSERT_TRUE(poppedUp);
   EXPECT_EQ(CurrentTrack, 3);
   EXPECT_EQ(PlayState, psPlaying);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPAUSE"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPAUSE"));
   // Discarded after the choice.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(shown.isNull());
@@ -99,11 +100,12 @@ TEST_F(Form1Menus, ModeMenuMarksTheModeWithItsPictures) {
 
 TEST_F(Form1Menus, AnotherModeGoesOnPlaying) {
   PlayStalled(2);
-  const bool poppedUp = WithPoppedUpMenu([&] { QTest::mouseClick(Button(9), Qt::LeftButton); },
-                                         [&](QMenu* menu) {
-                                           EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(9)));
-                                           Choose(menu, 3);
-                                         });
+  const bool poppedUp =
+      WithPoppedUpMenu([&] { QTest::mouseClick(Button(MainButton::Mode), Qt::LeftButton); },
+                       [&](QMenu* menu) {
+                         EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(MainButton::Mode)));
+                         Choose(menu, 3);
+                       });
 
   ASSERT_TRUE(poppedUp);
   EXPECT_EQ(PlayMode, pmRandom);
@@ -113,18 +115,19 @@ TEST_F(Form1Menus, AnotherModeGoesOnPlaying) {
 }
 
 TEST_F(Form1Menus, ProgramStopsAndOpensTheEditorInsteadOfTheEffectsPanel) {
-  QTest::mouseClick(Button(8), Qt::LeftButton);
+  QTest::mouseClick(Button(MainButton::Output), Qt::LeftButton);
   ASSERT_TRUE(Form4->isVisible());
   PlayStalled(2);
   LetDevicePlay();  // the stop's handshake needs the stream to move
 
-  const bool poppedUp = WithPoppedUpMenu([&] { QTest::mouseClick(Button(9), Qt::LeftButton); },
-                                         [&](QMenu* menu) { Choose(menu, 4); });
+  const bool poppedUp =
+      WithPoppedUpMenu([&] { QTest::mouseClick(Button(MainButton::Mode), Qt::LeftButton); },
+                       [&](QMenu* menu) { Choose(menu, 4); });
 
   ASSERT_TRUE(poppedUp);
   EXPECT_EQ(PlayMode, pmProgram);
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   EXPECT_FALSE(Form4->isVisible());
   EXPECT_FALSE(EffectsPanelShown);
   EXPECT_TRUE(Form5->isVisible());
@@ -135,7 +138,7 @@ TEST_F(Form1Menus, ProgramStopsAndOpensTheEditorInsteadOfTheEffectsPanel) {
 struct IdleCase {
   const char* name;
   TPlayState state;
-  int button;
+  MainButton button;
 };
 
 class MenuButtonsIdle : public LoadedForm1Test, public ::testing::WithParamInterface<IdleCase> {};
@@ -149,20 +152,24 @@ TEST_P(MenuButtonsIdle, PopNothingUp) {
 }
 
 const IdleCase kIdleCases[] = {
-    {"ModeNoDisc", psNoDisc, 9},       {"TrackNoDisc", psNoDisc, 10},
-    {"ModeTrackEnd", psTrackEnd, 9},   {"TrackTrackEnd", psTrackEnd, 10},
-    {"ModeReadError", psReadError, 9}, {"TrackReadError", psReadError, 10},
+    {"ModeNoDisc", psNoDisc, MainButton::Mode},
+    {"TrackNoDisc", psNoDisc, MainButton::Track},
+    {"ModeTrackEnd", psTrackEnd, MainButton::Mode},
+    {"TrackTrackEnd", psTrackEnd, MainButton::Track},
+    {"ModeReadError", psReadError, MainButton::Mode},
+    {"TrackReadError", psReadError, MainButton::Track},
 };
 
 INSTANTIATE_TEST_SUITE_P(States, MenuButtonsIdle, ::testing::ValuesIn(kIdleCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Form1Menus, MainMenuInItsOrderAtTheVeloraButton) {
-  const bool poppedUp = WithPoppedUpMenu([&] { QTest::mouseClick(Button(11), Qt::LeftButton); },
-                                         [&](QMenu* menu) {
-                                           EXPECT_EQ(menu, Form1->PopupMenu1);
-                                           EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(11)));
-                                         });
+  const bool poppedUp =
+      WithPoppedUpMenu([&] { QTest::mouseClick(Button(MainButton::Velora), Qt::LeftButton); },
+                       [&](QMenu* menu) {
+                         EXPECT_EQ(menu, Form1->PopupMenu1);
+                         EXPECT_EQ(menu->pos(), ScreenTopLeft(Button(MainButton::Velora)));
+                       });
   ASSERT_TRUE(poppedUp);
 
   const QList<QAction*> items = Form1->PopupMenu1->actions();

@@ -75,7 +75,7 @@ TEST_P(MprisCommands, AsThePlayersOwnCommands) {
   EXPECT_EQ(PlayState, c.state);
   EXPECT_EQ(CurrentTrack, c.track);
   if (c.picture) {
-    EXPECT_TRUE(ShowsPicture(Button(1)->icon(), c.picture));
+    EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), c.picture));
   }
 }
 
@@ -378,7 +378,7 @@ TEST_F(Form1Mpris, ToolTipIsCutAtSixtyTwoCharacters) {
 
 TEST_F(Form1Mpris, RaiseShowsTheHiddenWindow) {
   Form1->notificationArea_ = [] { return true; };
-  QTest::mouseClick(Button(6), Qt::LeftButton);
+  QTest::mouseClick(Button(MainButton::Minimize), Qt::LeftButton);
   ASSERT_FALSE(Form1->isVisible());
   Mpris().Raise();
   EXPECT_TRUE(Form1->isVisible());

@@ -75,7 +75,7 @@ TEST_F(Form1WithoutDrive, SaysSoInABoxAndShowsNoDisc) {
   EXPECT_EQ(Label(2)->text(), "00/00");
   EXPECT_EQ(Label(1)->text(), "00:00");
   // The tray button finds no drive to open.
-  QTest::mouseClick(Button(7), Qt::LeftButton);
+  QTest::mouseClick(Button(MainButton::Tray), Qt::LeftButton);
   EXPECT_EQ(PlayState, psNoDisc);
 }
 

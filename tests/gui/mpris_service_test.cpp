@@ -14,7 +14,7 @@
 
 #include "platform/desktop/mpris_service.h"
 #include "tests/gui/support/private_bus.h"
-#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 

@@ -34,8 +34,10 @@ class ProgramEditorTest : public testing::Test {
   }
 
   TListBox* List(int n) const { return editor_.findChild<TListBox*>(QString("ListBox%1").arg(n)); }
-  QToolButton* Button(int n) const {
-    return editor_.findChild<QToolButton*>(QString("SpeedButton%1").arg(n));
+  // The editor's buttons, by what they do (the numbers of their SpeedButtons).
+  enum class EditorButton { Add = 1, Delete = 2, Close = 6 };
+  QToolButton* Button(EditorButton Which) const {
+    return editor_.findChild<QToolButton*>(QString("SpeedButton%1").arg(static_cast<int>(Which)));
   }
 
   static void ClickRow(TListBox* List, int Row) {
@@ -100,11 +102,11 @@ TEST_F(ProgramEditorTest, EachClickOnATrackAppendsIt) {
 }
 
 TEST_F(ProgramEditorTest, AddButtonAppendsTheSelectedTrackAgain) {
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
   EXPECT_EQ(Program(), std::vector<int>{}) << "no track selected";
   ClickRow(List(1), 3);
-  QTest::mouseClick(Button(1), Qt::LeftButton);
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
   EXPECT_EQ(Program(), (std::vector<int>{4, 4, 4}));
 }
 
@@ -142,11 +144,11 @@ TEST_F(ProgramEditorTest, ClickOnAnEntryRemovesItAndSelectsTheOneInItsPlace) {
 TEST_F(ProgramEditorTest, DeleteButtonRemovesTheSelectedEntry) {
   for (int row : {5, 4, 3})
     ClickRow(List(1), row);
-  QTest::mouseClick(Button(2), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Delete), Qt::LeftButton);
   EXPECT_EQ(Program(), (std::vector<int>{6, 5, 4})) << "no entry selected";
   ClickRow(List(2), 0);
   EXPECT_EQ(Program(), (std::vector<int>{5, 4}));
-  QTest::mouseClick(Button(2), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Delete), Qt::LeftButton);
   EXPECT_EQ(Program(), std::vector<int>{4});
   EXPECT_EQ(List(2)->ItemIndex(), 0);
   EXPECT_EQ(ProgramList.Index, 2);
@@ -170,10 +172,10 @@ TEST_F(ProgramEditorTest, ArrowKeysInTheProgramListRemoveEachEntryReached) {
 TEST_F(ProgramEditorTest, TheHundredAndFirstAdditionChangesNothing) {
   ClickRow(List(1), 3);
   for (int i = 1; i < kProgramSlots; ++i)
-    QTest::mouseClick(Button(1), Qt::LeftButton);
+    QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
   ASSERT_EQ(ProgramList.Count, 100);
   ClickRow(List(1), 1);
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
   EXPECT_EQ(Program(), std::vector<int>(100, 4));
   // A full program still takes deletions, and then an addition.
   ClickRow(List(2), 99);
@@ -187,7 +189,7 @@ TEST_F(ProgramEditorTest, WithoutADiscNothingCanBeAdded) {
   Tracks.Count = 0;
   editor_.show();
   EXPECT_EQ(List(1)->count(), 0);
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Add), Qt::LeftButton);
   EXPECT_EQ(ProgramList.Count, 0);
 }
 
@@ -208,17 +210,15 @@ TEST_F(ProgramEditorTest, ReopenedAfterADiscChangeShowsNewTracksAndTheOldProgram
 
 TEST_F(ProgramEditorTest, CloseButtonHidesTheEditorAndClearsItsFlag) {
   EditorShown = true;
-  QTest::mouseClick(Button(6), Qt::LeftButton);
+  QTest::mouseClick(Button(EditorButton::Close), Qt::LeftButton);
   EXPECT_FALSE(EditorShown);
   EXPECT_FALSE(editor_.isVisible());
 }
 
 TEST_F(ProgramEditorTest, ControlsCarryTheirHints) {
   const std::pair<QWidget*, const char*> hints[] = {
-      {Button(6), "Close"},
-      {List(1), "Click to add a track"},
-      {Button(1), "Add a track"},
-      {Button(2), "Delete a track"},
+      {Button(EditorButton::Close), "Close"},     {List(1), "Click to add a track"},
+      {Button(EditorButton::Add), "Add a track"}, {Button(EditorButton::Delete), "Delete a track"},
       {List(2), "Click to delete a track"},
   };
   for (const auto& [control, hint] : hints)

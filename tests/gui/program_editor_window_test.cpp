@@ -19,8 +19,9 @@ namespace {
 class ProgramEditorWindow : public LoadedForm1Test {
  protected:
   void OpenByModeMenu() {
-    ASSERT_TRUE(WithPoppedUpMenu([&] { QTest::mouseClick(Button(9), Qt::LeftButton); },
-                                 [&](QMenu* menu) { Choose(menu, 4); }));
+    ASSERT_TRUE(
+        WithPoppedUpMenu([&] { QTest::mouseClick(Button(MainButton::Mode), Qt::LeftButton); },
+                         [&](QMenu* menu) { Choose(menu, 4); }));
     ASSERT_TRUE(Form5->isVisible());
   }
 

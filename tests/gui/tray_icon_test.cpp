@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/message_loop.h"
+#include "tests/support/wait_until.h"
 #include "windows/parts/tray_icon.h"
 
 namespace {
@@ -217,10 +218,8 @@ TEST(NotifyIconLayer, QtActivationsArriveAsTheAreasMouseMessages) {
   emit icon->activated(QSystemTrayIcon::Trigger);
   emit icon->activated(QSystemTrayIcon::DoubleClick);
   EXPECT_EQ(clicks, 0);  // queued, as the area's notifications are
-  // Waits for the three queued notifications; bounded far above the few events it takes.
-  const QDeadlineTimer deadline(10000);
-  while ((clicks < 2 || doubleClicks < 1) && !deadline.hasExpired())
-    HandleMessages(false);
+  HandleMessagesUntil([&] { return clicks >= 2 && doubleClicks >= 1; },
+                      "the three queued notifications");
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(doubleClicks, 1);
 

@@ -11,19 +11,22 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/audio_block.h"
 #include "audio/stream_state.h"
 #include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
+#include "platform/message_loop.h"
 #include "tests/support/fake_stream.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 #include "windows/visualization/vis_plugins.h"
 
 namespace {
@@ -257,6 +260,64 @@ TEST_F(VisPluginsTest, ARunRendersOnlyWhilePlayingAndQuitsOnceOnTheStopRequest) 
   EXPECT_FALSE(VisRunning);
   EXPECT_FALSE(Loaded("vis_three.dll")) << "the end handler unloads the library";
   EXPECT_EQ(stream.Taken(), std::vector<std::string>{"halt"}) << "the end handler's handshake";
+}
+
+// The feed runs on this thread, block after block, while the runner renders: every Render sees
+// the rows of one whole block, never parts of two, and the two threads share nothing unguarded.
+TEST_F(VisPluginsTest, EachRenderSeesTheRowsOfOneWholeBlock) {
+  Install("one", "vis_one.dll");
+  Scan();
+  StartAndWaitRunning();
+  PlayState = psPlaying;
+  // Two blocks, each of one sample throughout, fed in turn.
+  std::vector<uint8_t> blocks[2] = {std::vector<uint8_t>(kAudioBlockBytes, 0x11),
+                                    std::vector<uint8_t>(kAudioBlockBytes, 0x22)};
+  const auto renders = [this] {
+    const auto lines = Log();
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.rfind("render", 0) == 0; });
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (renders() < 20) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "gave up waiting for 20 renders";
+    for (int i = 0; i < 400; ++i)
+      FeedVisData(blocks[i % 2].data(), kAudioBlockBytes);
+  }
+  EXPECT_FALSE(LoggedStarting("torn")) << "a Render saw parts of two blocks";
+  EXPECT_TRUE(LoggedStarting("render Bars 17") || LoggedStarting("render Bars 34"));
+}
+
+// A double click on the star while the module's Init still runs is a stop: once Init has
+// succeeded the module is stopped, and nothing starts again by itself.
+TEST_F(VisPluginsTest, ADoubleClickWhileInitRunsStopsTheModule) {
+  const std::string gate = scratch.file("gate");
+  ScopedEnv holdInit("VIS_TEST_INIT_GATE", gate);
+  Install("one", "vis_one.dll");
+  Scan();
+  StartStopVisPlugin(kParent);  // Init waits at the gate
+  ASSERT_NE(VisThread, nullptr);
+  StartStopVisPlugin(kParent);
+  ASSERT_TRUE(WriteFileText(gate, ""));
+  ASSERT_TRUE(WaitEnded("the run's end after a stop during Init"));
+  EXPECT_EQ(Logged("quit Bars"), 1u);
+  LetRunnerPass();
+  HandleMessages(false);
+  EXPECT_EQ(VisThread, nullptr) << "a start came back by itself";
+  EXPECT_FALSE(VisRunning);
+  EXPECT_EQ(Logged("init Bars rate=44100 ch=2 latency=50 delay=50 parent=1 dll=1"), 1u);
+}
+
+// The same double click once the module runs stops it; the next one starts it again.
+TEST_F(VisPluginsTest, DoubleClicksStopAndStartARunningModule) {
+  Install("one", "vis_one.dll");
+  Scan();
+  StartStopVisPlugin(kParent);
+  ASSERT_TRUE(HandleMessagesUntil([] { return VisRunning.load(); }, "the module running"));
+  StartStopVisPlugin(kParent);
+  ASSERT_TRUE(WaitEnded("the run's end"));
+  EXPECT_EQ(Logged("quit Bars"), 1u);
+  StartStopVisPlugin(kParent);
+  ASSERT_TRUE(HandleMessagesUntil([] { return VisRunning.load(); }, "the second run"));
 }
 
 TEST_F(VisPluginsTest, AFailedInitEndsTheRunWithoutQuitAndUnloads) {

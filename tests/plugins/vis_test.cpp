@@ -2,7 +2,9 @@
 // CMakeLists.txt). Every call a module gets is appended as a line to the file named by
 // $VIS_TEST_LOG, so a test reads what happened even after the library is unloaded. With
 // $VIS_TEST_CLOSE naming a FIFO, a running module watches it as its "window": a byte written
-// there is the user closing the window.
+// there is the user closing the window. With $VIS_TEST_INIT_GATE naming a file, Init waits
+// (a minute at most) until that file exists. Render logs "torn" when the first row is not all
+// one byte: the tests feed blocks of one sample each.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "sdk/velora_vis.h"
 
@@ -75,7 +78,17 @@ void Config(winampVisModule* Module) {
       Module->hDllInstance != nullptr);
 }
 
+// Init held until the test lets it go on.
+void WaitAtTheGate() {
+  const char* gate = std::getenv("VIS_TEST_INIT_GATE");
+  if (!gate) return;
+  const timespec pause = {0, 10 * 1000 * 1000};
+  for (int i = 0; i < 6000 && access(gate, F_OK) != 0; ++i)
+    nanosleep(&pause, nullptr);
+}
+
 int Init(winampVisModule* Module) {
+  WaitAtTheGate();
   Log("init %s rate=%d ch=%d latency=%d delay=%d parent=%d dll=%d", Module->description,
       Module->sRate, Module->nCh, Module->latencyMs, Module->delayMs, Module->hwndParent != 0,
       Module->hDllInstance != nullptr);
@@ -89,6 +102,8 @@ int Init(winampVisModule* Module) {
 
 int Render(winampVisModule* Module) {
   Log("render %s %d", Module->description, Module->waveformData[0][0]);
+  const unsigned char* row = Module->waveformData[0];
+  if (std::memcmp(row, row + 1, 287) != 0) Log("torn %s", Module->description);
   return 0;
 }
 

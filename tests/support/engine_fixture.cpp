@@ -3,7 +3,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "audio/effect_settings.h"
 #include "audio/equalizer.h"
@@ -16,6 +15,7 @@
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tests/support/player_reset.h"
+#include "tests/support/wait_until.h"
 
 void ResetEffectSettings() {
   EffectSettings.VocalCancelOn = false;
@@ -59,14 +59,13 @@ aspi::EmulatedDrive& EngineTest::Drive(int index) {
 }
 
 bool EngineTest::TickUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    CheckPlayState();
-    HandleMessages(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return HandleMessagesUntil(
+      [&] {
+        if (done()) return true;
+        CheckPlayState();
+        return false;
+      },
+      "a state the status ticks lead to", timeout);
 }
 
 void EngineTest::LoadDiscByPolling() {

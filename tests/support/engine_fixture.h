@@ -24,7 +24,8 @@ class EngineTest : public ::testing::Test {
   void StartEngine(const std::vector<std::string>& cuePaths);
   aspi::EmulatedDrive& Drive(int index = 0);
 
-  // Runs status ticks (and the message loop) until `done` holds; false after the time-out.
+  // Runs status ticks (and the message loop) until `done` holds; a failure and false after the
+  // time-out.
   bool TickUntil(const std::function<bool()>& done,
                  std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Ticks until the disc in the selected drive is loaded (the player stopped at track 1).

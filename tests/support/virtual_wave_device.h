@@ -3,7 +3,6 @@
 // Clock stands still until the test steps it, so nothing is heard before the test says so.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +29,3 @@ class TVirtualWaveDevice {
   ScopedEnv capture_;
   std::shared_ptr<TSteppedClock> clock_;
 };
-
-// Handles the user-interface thread's messages, waiting for them, until Done() holds. Gives up
-// after a minute with a failure that names What, the awaited event, and returns false.
-bool HandleMessagesUntil(const std::function<bool()>& Done, const std::string& What);

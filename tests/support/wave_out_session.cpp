@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 using namespace waveout;
 

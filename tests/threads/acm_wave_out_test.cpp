@@ -16,6 +16,7 @@
 #include "platform/waveout/wave_device.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/wave_out_session.h"
 
 using namespace waveout;

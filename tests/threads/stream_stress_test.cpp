@@ -18,6 +18,7 @@
 #include "player/track_table.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ TEST_F(StreamStressTest, RandomCommandsAgainstAPlayingStream) {
   StopPlay();
   EXPECT_EQ(PlayState, psStopped);
   ACMWaveOut1.Close();
-  for (int i = 0; i < 50 && PendingBuffers != 0; ++i) {
-    HandleMessages(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  HandleMessagesUntil([] { return PendingBuffers == 0; }, "every buffer back after the close");
   EXPECT_EQ(PendingBuffers, 0);
 }
 

@@ -25,6 +25,7 @@
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -60,12 +61,8 @@ class VobuTest : public EngineTest {
   }
 
   // The message loop only: the streaming thread's own state changes stay visible.
-  bool TickUntilWithoutTimer(const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) {
-      HandleMessages(false);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+  static bool TickUntilWithoutTimer(const std::function<bool()>& done) {
+    return HandleMessagesUntil(done, "the streaming thread", std::chrono::seconds(20));
   }
 
   std::unique_ptr<TestDiscImage> image;

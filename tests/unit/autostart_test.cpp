@@ -2,18 +2,17 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/registry/command_line.h"
 #include "platform/registry/registry.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 extern char** environ;
 
@@ -219,10 +218,7 @@ int RunProgram(const Args& args) {
 
 bool WaitForFile(const std::string& path) {
   // The launched program runs on its own; give it ample time to write its report.
-  for (int i = 0; i < 3000 && !fs::exists(path); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return fs::exists(path);
+  return HandleMessagesUntil([&] { return fs::exists(path); }, "the launched program's report");
 }
 
 class GioLaunchTest : public testing::TestWithParam<const char*> {};

@@ -1,5 +1,6 @@
 // The visualization feed: which sample frames of a block reach the module's rows and which
-// byte each sample becomes, for a whole block and for the shorter blocks of the key shift.
+// byte each sample becomes, for a whole block and for the shorter blocks of the key shift. Each
+// block is fed and then taken into the record, as the runner takes it before a Render.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +16,17 @@ class VisFeedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     VisModule = &record;
-    VisRunning = true;
+    StartVisFeed();
   }
   void TearDown() override {
     VisRunning = false;
     VisModule = nullptr;
+  }
+
+  // What the feed hands the runner, in the record.
+  void Feed(const uint8_t* Block, uint32_t Length) {
+    FeedVisData(Block, Length);
+    TakeVisData(&record);
   }
 
   // A block of Frames frames, allocated to exactly its length so that a read past it is
@@ -47,7 +54,7 @@ class VisFeedTest : public ::testing::Test {
 
 TEST_F(VisFeedTest, AWholeBlockGivesFramesAtNinetyEightThirdsRounded) {
   const auto block = NumberedBlock(9408);
-  FeedVisData(block.get(), 9408 * 4);
+  Feed(block.get(), 9408 * 4);
   const std::vector<uint32_t> frames = PickedFrames();
   for (int i = 0; i < kVisPicks; ++i) {
     SCOPED_TRACE(i);
@@ -68,7 +75,7 @@ TEST_F(VisFeedTest, AShortBlockIsPickedWithinItsLength) {
     SCOPED_TRACE(frames);
     record = {};
     const auto block = NumberedBlock(frames);
-    FeedVisData(block.get(), frames * 4);
+    Feed(block.get(), frames * 4);
     const std::vector<uint32_t> picked = PickedFrames();
     EXPECT_EQ(picked.front(), 0u);
     EXPECT_LT(picked.back(), frames);
@@ -91,7 +98,7 @@ TEST_F(VisFeedTest, EachSampleGivesItsHighByte) {
       block[k] = c.sample;
       block[k + 1] = static_cast<int16_t>(-c.sample - 1);
     }
-    FeedVisData(reinterpret_cast<const uint8_t*>(block.data()), 9408 * 4);
+    Feed(reinterpret_cast<const uint8_t*>(block.data()), 9408 * 4);
     EXPECT_EQ(record.waveformData[0][0], c.byte);
     EXPECT_EQ(record.waveformData[0][287], c.byte);
     EXPECT_EQ(record.spectrumData[0][100], c.byte);
@@ -102,17 +109,17 @@ TEST_F(VisFeedTest, EachSampleGivesItsHighByte) {
 TEST_F(VisFeedTest, NothingIsWrittenPastThePicksOrWithoutARunningModule) {
   std::memset(record.waveformData, 0xEE, sizeof record.waveformData);
   const auto block = NumberedBlock(9408);
-  FeedVisData(block.get(), 9408 * 4);
+  Feed(block.get(), 9408 * 4);
   EXPECT_EQ(record.waveformData[0][288], 0xEE);
   EXPECT_EQ(record.waveformData[1][575], 0xEE);
 
   const winampVisModule before = record;
   const auto other = NumberedBlock(20000);
   VisRunning = false;
-  FeedVisData(other.get() + 4000, 9408 * 4);
+  Feed(other.get() + 4000, 9408 * 4);
   VisRunning = true;
-  FeedVisData(nullptr, 9408 * 4);
-  FeedVisData(other.get(), 3);  // not even one frame
+  Feed(nullptr, 9408 * 4);
+  Feed(other.get(), 3);  // not even one frame
   EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
 }
 

@@ -31,7 +31,7 @@ QString ProgramEntryText(int32_t Track, int32_t LengthFrames) {
 }
 
 TForm5::TForm5(QWidget* Owner)
-    : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
       BitmapRgn1(new TBitmapRgn(this)),
       ui_(std::make_unique<Ui::TForm5>()) {
   ui_->setupUi(this);

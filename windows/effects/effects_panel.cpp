@@ -43,7 +43,7 @@ void Bind(QSlider* TrackBar, std::atomic<int32_t>& Setting) {
 }  // namespace
 
 TForm4::TForm4(QWidget* Owner)
-    : QWidget(Owner, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
       BitmapRgn1(new TBitmapRgn(this)),
       SaveDialog1(new QFileDialog(this)),
       ui_(std::make_unique<Ui::TForm4>()) {

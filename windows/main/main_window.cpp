@@ -490,11 +490,7 @@ void TForm1::ConfigVisualPlug1Click() {
 }
 
 void TForm1::Image1DblClick() {
-  if (VisRunning) {
-    StopVisPlugin();
-  } else {
-    StartVisPlugin(winId());
-  }
+  StartStopVisPlugin(winId());
 }
 
 void TForm1::TrayIcon1Click() {

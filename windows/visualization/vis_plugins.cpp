@@ -126,6 +126,16 @@ void StartVisPlugin(uintptr_t ParentWindow) {
   VisThread = std::make_unique<vis>(VisModule, VisLibrary, ParentWindow, VisThreadTerminate);
 }
 
+void StartStopVisPlugin(uintptr_t ParentWindow) {
+  if (RunnerExists() && VisThread->Initialising()) {
+    VisThread->Stop();
+  } else if (VisRunning) {
+    StopVisPlugin();
+  } else {
+    StartVisPlugin(ParentWindow);
+  }
+}
+
 void VisThreadTerminate(vis* Sender) {
   // A runner whose end the program's end has already handled.
   if (Sender == nullptr || Sender != VisThread.get()) return;

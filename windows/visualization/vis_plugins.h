@@ -49,6 +49,9 @@ void LoadSelectedVisModule();
 // nothing while a module runs or none is listed. A start asked for while the last runner is
 // still ending is carried out when it has ended.
 void StartVisPlugin(uintptr_t ParentWindow);
+// The star's double click and "Start/Stop Visual Plug": stops the module that runs or is
+// still in its Init, else starts the chosen one as StartVisPlugin does.
+void StartStopVisPlugin(uintptr_t ParentWindow);
 // The runner's end handler, on the user-interface thread: the stream handshake, then the
 // runner's library unloaded.
 void VisThreadTerminate(vis* Sender);

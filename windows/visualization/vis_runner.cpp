@@ -29,9 +29,14 @@ vis::~vis() {
   if (thread_.joinable()) thread_.join();
 }
 
+void vis::Stop() {
+  stopped_ = true;
+  StopVisPlugin();
+}
+
 void vis::Abandon() {
   abandoned_ = true;
-  StopVisPlugin();
+  Stop();
 }
 
 void vis::Detach() {
@@ -46,9 +51,13 @@ void vis::Execute() {
   module_->delayMs = 50;
   module_->hwndParent = parentWindow_;
   module_->hDllInstance = library_;
-  if (module_->Init(module_) == 0) {
-    // A stop asked for while Init ran is kept: the program's end must not be undone.
-    if (!abandoned_) VisRunning = true;
+  const bool initialised = module_->Init(module_) == 0;
+  initialising_ = false;
+  if (initialised) {
+    StartVisFeed();
+    // A stop asked for while Init ran is kept (the user's, or the program's end): Stop sets
+    // stopped_ before it clears VisRunning, so one of the two stores reaches the loop below.
+    if (stopped_) StopVisPlugin();
     bool quitCalled = false;
     std::chrono::steady_clock::time_point quitTime;
     for (;;) {
@@ -63,7 +72,10 @@ void vis::Execute() {
         continue;
       }
       if (VisRunning && !abandoned_) {
-        if (PlayState == psPlaying) module_->Render(module_);
+        if (PlayState == psPlaying) {
+          TakeVisData(module_);
+          module_->Render(module_);
+        }
         std::this_thread::sleep_for(kPace);
         continue;
       }

@@ -26,8 +26,13 @@ class vis {
   platform::HMODULE Library() const { return library_; }
   // Execute has returned.
   bool Ended() const { return ended_; }
-  // The program is ending: stop the module as the stop request does, and forget the end
-  // handler, which would come too late.
+  // The module's Init has not returned yet.
+  bool Initialising() const { return initialising_; }
+  // The stop request for this run; one that comes while Init runs is kept, so the module is
+  // stopped as soon as Init has succeeded.
+  void Stop();
+  // The program is ending: stop the module as Stop does, and forget the end handler, which
+  // would come too late.
   void Abandon();
   // Lets the thread go on by itself; for a module that does not come back from a call.
   void Detach();
@@ -39,6 +44,8 @@ class vis {
   const platform::HMODULE library_;
   const uintptr_t parentWindow_;
   std::function<void(vis*)> onTerminate_;
+  std::atomic<bool> initialising_{true};
+  std::atomic<bool> stopped_{false};
   std::atomic<bool> abandoned_{false};
   std::atomic<bool> ended_{false};
   std::thread thread_;

@@ -15,6 +15,7 @@ xs_wait_for 30 hidden || fail "the window stayed"
 tray=$(xs_trayer_window)
 read -r x y < <(xs_origin "$tray")
 read -r w h < <(xwininfo -id "$tray" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
-xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+xs_pointer_to $((x + w / 2)) $((y + h / 2))
+xdotool click 1
 xs_wait_for 30 xs_mapped "$wid" || fail "the icon did not bring the window back"
 echo "PASS: hidden, and back through the icon"

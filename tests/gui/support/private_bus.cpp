@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 

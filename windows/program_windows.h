@@ -1,0 +1,11 @@
+// The program's five windows, made and unmade in one order by the program and by the tests of
+// the windows.
+#pragma once
+
+// Makes the main window (whose construction starts the player), the effects panel, the program
+// editor, the About box and the Options dialog, and shows none of them. The panel and the
+// editor are tool windows of the main window (transient for it): the window system keeps them
+// off the taskbar and out of the window switcher, and minimises them with it.
+void CreateProgramWindows();
+// Destroys them in the reverse order and clears their pointers.
+void DestroyProgramWindows();
