@@ -103,10 +103,10 @@ TEST_F(Form1Waits, OptionsWhileTheTrayIsOpenKeepsNoDisc) {
 TEST_F(Form1Waits, PlayWithoutASoundDeviceStaysStopped) {
   ACMWaveOut1.Close();
   const ScopedEnv noDevice("VELORA_AUDIO_DEVICE", "velora-test-no-such-device");
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
   EXPECT_EQ(PlayState, psStopped);
   EXPECT_EQ(messages, std::vector<std::string>{"Open wave device fail!"});
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   Form1->Timer1Timer();
   EXPECT_EQ(Label(2)->text(), "00/03");
 }
@@ -119,11 +119,11 @@ TEST_F(Form1Waits, ARecordingCutShortStopsAndSaysWhyOnce) {
   PlayMode = pmRepeatAll;
   {
     const ScopedFileSizeLimit limit(sizeof(TWavHeader) + 5 * kAudioBlockBytes + 1000);
-    QTest::mouseClick(Button(1), Qt::LeftButton);
+    QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
     ASSERT_TRUE(HandleMessagesUntil([&] { return !messages.empty(); }, "the message"));
   }
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_TRUE(ShowsPicture(Button(1)->icon(), ":/BMPPLAY"));
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   EXPECT_EQ(messages, std::vector<std::string>{"Can't write the wave file " + wav + ": " +
                                                std::strerror(EFBIG)});
   for (int tick = 0; tick < 5; ++tick)
@@ -155,7 +155,7 @@ TEST_F(Form1Waits, ExitWithAHangingReadFinishesTheRecording) {
   const std::string wav = files.file("take.wav");
   RecordInto(wav);
   emulated->Drive(0).SetDelay(std::chrono::milliseconds(20));
-  QTest::mouseClick(Button(1), Qt::LeftButton);
+  QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
   ASSERT_TRUE(HandleMessagesUntil(
       [&] { return SizesOf(wav).file >= sizeof(TWavHeader) + 3 * kAudioBlockBytes; },
       "a few blocks recorded"));

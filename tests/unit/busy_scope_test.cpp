@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/message_loop.h"
-#include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
