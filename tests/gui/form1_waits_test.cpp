@@ -3,6 +3,7 @@
 // nested; Options... with the tray open; Play without a sound device; a recording that the
 // disk cannot take; a drive command that hangs, on the tray button and at the program's end.
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -182,6 +184,43 @@ TEST_F(Form1Waits, ExitWithAHangingReadFinishesTheRecording) {
   EXPECT_EQ(sizes.data, sizes.file - sizeof(TWavHeader));
   EXPECT_EQ(sizes.data % kAudioBlockBytes, 0u) << "whole blocks only";
   EXPECT_TRUE(messages.empty());
+}
+
+// A hurried double click as the window system hands it over: both clicks are queued before the
+// first is handled, so the second reaches the window while the first click's command waits.
+void QueueDoubleClick(QWidget* Button) {
+  QWindow* window = Button->window()->windowHandle();
+  const QPoint centre = Button->rect().center();
+  const QPointF local = Button->mapTo(Button->window(), centre);
+  const QPointF global = Button->mapToGlobal(centre);
+  using Queued = QWindowSystemInterface::AsynchronousDelivery;
+  for (int click = 0; click < 2; ++click) {
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
+  }
+}
+
+// Stop, then Play, in one double click while recording from a slow drive: the play waits for
+// the stop (its recording finished), then records anew; the recording never ends under a
+// playing disc.
+TEST_F(Form1Waits, StopThenPlayInADoubleClickRecordsOn) {
+  const std::string wav = files.file("take.wav");
+  RecordInto(wav);
+  emulated->Drive(0).SetDelay(std::chrono::milliseconds(50));
+  QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
+  ASSERT_TRUE(HandleMessagesUntil(
+      [&] { return SizesOf(wav).file >= sizeof(TWavHeader) + 2 * kAudioBlockBytes; },
+      "a few blocks recorded"));
+  QueueDoubleClick(Button(MainButton::PlayStop));
+  ASSERT_TRUE(HandleMessagesUntil([&] { return RecordedBytes.load() == 0; }, "the new take"));
+  QTest::qWait(300);
+  EXPECT_EQ(PlayState, psPlaying);
+  EXPECT_TRUE(Recording) << "the disc plays while the recording has ended";
+  EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPAUSE"));
+  ASSERT_TRUE(HandleMessagesUntil([&] { return RecordedBytes.load() > 0; }, "the new take grows"));
+  emulated->Drive(0).SetDelay(std::chrono::milliseconds(0));
 }
 
 // The player on a session bus of the test's own, playing track 1.
