@@ -53,8 +53,8 @@ done
 xs_press "$wid" play
 
 track4=$(track_offset 4) track2=$(track_offset 2)
-# The player plays whole blocks of a track: its last part block is left out.
-heard4=$((($(track_offset 5) - track4) / block * block))
+# Every frame of track 4 is played, its last part block too.
+heard4=$(($(track_offset 5) - track4))
 xs_wait_for 120 xs_at_least "$XS_CAPTURE" $((heard4 + 4 * block)) ||
   fail "the program played $(xs_size "$XS_CAPTURE") bytes"
 first=$(played_from "$track4")

@@ -11,6 +11,7 @@ velora=$1 cue=$2
 export VELORA_DISC_IMAGES=$cue
 bin=$(dirname "$cue")/$(sed -n 's/^FILE "\(.*\)" BINARY.*/\1/p' "$cue")
 block=37632
+frame=2352
 
 # With XS_DEBUG_DIR set, a failing test leaves its screenshots and crops there.
 fail() {
@@ -37,7 +38,7 @@ audio_end() {
 }
 
 # played_from OFFSET [START]: how much of the capture from its byte START (0 unless given),
-# in whole blocks, is the image's audio from OFFSET on (the device plays whole blocks).
+# in whole frames, is the image's audio from OFFSET on (the player reads whole frames).
 played_from() {
   local start=${2:-0} size differ
   size=$(($(xs_size "$XS_CAPTURE") - start))
@@ -46,7 +47,7 @@ played_from() {
   if [ -z "$differ" ]; then
     echo "$size"
   else
-    echo $(((differ - 1) / block * block))
+    echo $(((differ - 1) / frame * frame))
   fi
 }
 
