@@ -76,7 +76,8 @@ void TTitleLookup::Get(const QUrl& Url, qint64 Limit,
   const qint64 wait = std::max<qint64>(0, nextSendMs_ - clock_.elapsed());
   // Reserved now, so that a second request waits its turn behind this one.
   nextSendMs_ = clock_.elapsed() + wait + limits_.IntervalMs;
-  QTimer::singleShot(static_cast<int>(wait), &context_, [=, this] {
+  // Precise: a coarse timer may fire up to 5 % early, sooner than the service asked.
+  QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, &context_, [=, this] {
     if (question == question_) Send(Url, Limit, Done);
   });
 }

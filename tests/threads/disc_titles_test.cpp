@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -102,6 +103,7 @@ TEST_F(DiscTitlesTest, CdTextFirstAndTheServiceForTheRest) {
 
   // The tray's tool tip while track 2 plays.
   CurrentTrack = 2;
+  RecordTo("take.wav");
   StartPlay();
   EXPECT_EQ(NowPlayingToolTip(), "Velora - 02 Track 2 - Made-up Band");
 }
@@ -146,7 +148,8 @@ TEST_F(DiscTitlesTest, SwitchedOffNothingIsSent) {
   const TDiscId disc = Load();
   Serve(disc, ReleaseFor(disc));
   Reload();
-  TickUntil([] { return false; }, std::chrono::milliseconds(2500));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  ASSERT_TRUE(TickUntil([&] { return std::chrono::steady_clock::now() >= end; }));
   EXPECT_TRUE(server->Requests().empty());
   EXPECT_TRUE(DiscTitles.TrackTitles[1].empty());
   EXPECT_FALSE(TitleLookupPending());
