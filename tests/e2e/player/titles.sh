@@ -8,16 +8,11 @@
 # settings, the stand-in sees no request and the menu shows numbers alone.
 #   titles.sh VELORA IMAGE.cue VELORA-DRIVES VELORA-ENGINE
 # With TITLES_SHOT_DIR set, the track menu's picture and playerctl's report are left there.
-for tool in dbus-run-session playerctl python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: no $tool"
-    exit 77
-  fi
-done
-if [ -z "${VELORA_MPRIS_BUS:-}" ]; then
-  VELORA_MPRIS_BUS=1 exec dbus-run-session -- "$0" "$@"
+if ! command -v python3 >/dev/null; then
+  echo "SKIP: no python3"
+  exit 77
 fi
-bus=$DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/private_bus.sh" "$@"
 drives=$3 engine=$4
 source "$(dirname "$0")/xsession.sh" "$1" "$2"
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,8 +45,6 @@ stop_stand_in() {
   export VELORA_MUSICBRAINZ_URL=http://127.0.0.1:9/ VELORA_COVERART_URL=http://127.0.0.1:9/
 }
 
-ctl() { playerctl -p velora "$@" 2>/dev/null; }
-is() { [ "$(ctl "${@:1:$#-1}")" = "${!#}" ]; }
 # track_menu OUT: the track menu as it pops up, photographed, then closed.
 track_menu() {
   local menu
