@@ -4,6 +4,8 @@
 // longer than their limit and free of control characters. What the cache's writer makes of a
 // release reads back as the same release.
 #include <QByteArray>
+#include <QChar>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
