@@ -16,8 +16,11 @@ xs_press "$wid" play
 xs_wait_for 60 xs_at_least "$wav" $((44 + 6 * block)) || fail "nothing recorded"
 before=$(xs_size "$wav")
 xs_double_press "$wid" play
-# The stop finished the file; the play that follows starts it anew and records on, past where
-# it was.
+# The stop finished the file; the play that follows starts it anew (seen as a file shorter than
+# before: on a loaded machine the old take may still grow a while before the stop comes) and
+# records on, past where it was.
+restarted() { [ "$(xs_size "$wav")" -lt "$before" ]; }
+xs_wait_for 60 restarted || fail "the recording did not start anew"
 xs_wait_for 60 xs_at_least "$wav" $((before + 4 * block)) || fail "the recording stopped growing"
 size=$(xs_size "$wav")
 [ "$size" -lt $((44 + 4200 * 2352)) ] || fail "the recording went past track 1"
