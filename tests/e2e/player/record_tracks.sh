@@ -1,28 +1,14 @@
 #!/usr/bin/env bash
-# Recording from the effects panel across a track change: "Enable Record" ticked, a file
-# named through "Select a file", track 4 chosen from the track menu. Normal mode goes on into
+# Recording from the effects panel across a track change: "Enable Record" ticked, the file
+# named in the panel, track 4 chosen from the track menu. Normal mode goes on into
 # track 5, the last, and stops at its end, which finishes the file: its data is the image's
 # tracks 4 and 5 one after the other, every frame of both, and its header counts them.
 #   record_tracks.sh VELORA IMAGE.cue
 source "$(dirname "$0")/xsession.sh" "$@"
 xs_start
-mkdir -p "$XS_WORK/tracks"
-cd "$XS_WORK"
 start_stopped
-xs_press "$wid" output
-# shellcheck disable=SC2086
-xs_wait_for 30 xs_window_at "$wid" $XS_PANEL_OFFSET || fail "the panel did not open"
-xs_press_panel "$wid" record
-
-xs_player_windows >"$XS_WORK/windows-before"
-xs_press_panel "$wid" select
-xs_wait_for 60 xs_new_window "$XS_WORK/windows-before" || fail "no file dialog"
-# The dialog opens in "tracks" with the name field focused.
-sleep 1
-xs_type "take.wav"
-xs_keys Return
-wav=$XS_WORK/tracks/take.wav
-xs_wait_for 30 eval '[ "$(xs_player_windows | wc -l)" -eq 2 ]' || fail "the dialog stayed open"
+wav=$XS_WORK/take.wav
+xs_record "$wid" "$wav" || fail "could not set up the recording"
 
 xs_popup "$wid" track || fail "no track menu"
 xs_keys Down Down Down Down Return
