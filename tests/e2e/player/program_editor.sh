@@ -12,16 +12,9 @@ list_left=16 list_top=41 row_height=13
 
 # side_window WID: the title of the player's visible window at +220, +42 from the main window.
 side_window() {
-  local x y other ox oy dx dy
-  read -r x y < <(xs_origin "$1")
-  read -r dx dy <<<"$XS_PANEL_OFFSET"
-  for other in $(xs_player_windows); do
-    [ "$other" = "$1" ] && continue
-    read -r ox oy < <(xs_origin "$other")
-    [ "$ox" -eq $((x + dx)) ] && [ "$oy" -eq $((y + dy)) ] && xdotool getwindowname "$other" &&
-      return 0
-  done
-  return 1
+  local side
+  side=$(side_at "$1") || return 1
+  xdotool getwindowname "$side"
 }
 
 # beside WID TITLE: the window at +220, +42 is TITLE ("!TITLE": another one), and no other

@@ -16,19 +16,6 @@ owned() {
   ! grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL' <<<"$props"
 }
 
-# side_at WID: the id of the player's visible window at the side windows' place.
-side_at() {
-  local x y other ox oy dx dy
-  read -r x y < <(xs_origin "$1")
-  read -r dx dy <<<"$XS_PANEL_OFFSET"
-  for other in $(xs_player_windows); do
-    [ "$other" = "$1" ] && continue
-    read -r ox oy < <(xs_origin "$other")
-    [ "$ox" -eq $((x + dx)) ] && [ "$oy" -eq $((y + dy)) ] && echo "$other" && return 0
-  done
-  return 1
-}
-
 # shaped SIDE: inside the window's box the backdrop shows through where its picture is cut out.
 shaped() {
   local size through

@@ -77,3 +77,17 @@ start_stopped() {
   wid=$(xs_main_window) || fail "no VELORA window"
   xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
 }
+
+# side_at WID: the id of the player's visible window at the side windows' place, +220, +42
+# from the main window WID (the effects panel or the program editor).
+side_at() {
+  local x y other ox oy dx dy
+  read -r x y < <(xs_origin "$1")
+  read -r dx dy <<<"$XS_PANEL_OFFSET"
+  for other in $(xs_player_windows); do
+    [ "$other" = "$1" ] && continue
+    read -r ox oy < <(xs_origin "$other")
+    [ "$ox" -eq $((x + dx)) ] && [ "$oy" -eq $((y + dy)) ] && echo "$other" && return 0
+  done
+  return 1
+}
