@@ -1,7 +1,8 @@
 // The main window while it waits for the streaming thread or a drive, and the commands that
 // act from the state the player is really in: a flood of bus calls answered in order, never
-// nested; Options... with the tray open; Play without a sound device; a recording that the
-// disk cannot take; a drive command that hangs, on the tray button and at the program's end.
+// nested; two quick presses of the tray button; Options... with the tray open; Play without a
+// sound device; a recording that the disk cannot take; a drive command that hangs, on the tray
+// button and at the program's end.
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -221,6 +223,26 @@ TEST_F(Form1Waits, StopThenPlayInADoubleClickRecordsOn) {
   EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPAUSE"));
   ASSERT_TRUE(HandleMessagesUntil([&] { return RecordedBytes.load() > 0; }, "the new take grows"));
   emulated->Drive(0).SetDelay(std::chrono::milliseconds(0));
+}
+
+// Two hurried presses of the tray button while the disc plays: the second press waits until
+// the first has stopped the disc and opened the tray, then closes it again, so the status
+// timer finds the disc back. Taken inside the first press's stop (its wait for the streaming
+// thread), the second would close a tray that was not open yet and the first would then open
+// it, leaving the drive open under a player that believes it closed.
+TEST_F(Form1Waits, TwoQuickTrayPressesBringTheDiscBack) {
+  PlayStalled(1);
+  LetDevicePlay();
+  // Connected after the window's own handler, so it counts the presses that have run out.
+  int handled = 0;
+  QObject::connect(Button(MainButton::Tray), &QToolButton::clicked, [&] { ++handled; });
+  QueueDoubleClick(Button(MainButton::Tray));
+  ASSERT_TRUE(HandleMessagesUntil([&] { return handled == 2; }, "both presses"));
+  EXPECT_FALSE(TrayOpen);
+  ASSERT_TRUE(HandleMessagesUntil([] { return PlayState == psStopped; }, "the disc back",
+                                  std::chrono::seconds(20)));
+  Form1->Timer1Timer();
+  EXPECT_EQ(Label(2)->text(), "00/03");
 }
 
 // The player on a session bus of the test's own, playing track 1.
