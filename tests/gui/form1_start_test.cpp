@@ -1,16 +1,24 @@
-// The main window's life: messages as boxes it owns, a start without a drive, the tip of the
-// day at each showing, and the stop when it closes.
+// The main window's life: messages as boxes it owns, a start without a drive, a start with a
+// drive that hangs, the tip of the day at each showing, and the stop when it closes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "cdrom/drive_list.h"
 #include "platform/desktop/message_boxes.h"
+#include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
@@ -92,6 +100,55 @@ TEST_F(Form1Test, StatusTimerWaitsForTheLastWindow) {
   Form1->Timer1Timer();
   EXPECT_EQ(PlayState, psStopped);
   EXPECT_EQ(Label(2)->text(), "00/00");  // shown before the tick's poll loaded the disc
+}
+
+// Counts the paintings of the main window that come while the user-interface thread is busy
+// with a command.
+class MainWindowPaintsWhileBusy : public QObject {
+ public:
+  MainWindowPaintsWhileBusy() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint && Watched == Form1 && Busy()) ++count;
+    return QObject::eventFilter(Watched, Event);
+  }
+  std::atomic<int> count{0};
+};
+
+// The drive's READ TOC hangs when the player starts: while the disc load waits for it, the
+// window is on the screen and goes on painting, and the timers go on ticking; once the drive
+// answers, the disc is there.
+TEST_F(Form1Test, AHangingReadTocAtStartLeavesTheWindowAlive) {
+  constexpr uint8_t kReadToc = 0x43;
+  emulated->Drive(0).HangNextCommand(kReadToc);
+  std::atomic<int> ticks{0};
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (Busy()) ++ticks;
+    if (Form1) Form1->update();
+  });
+  ticker.start(20);
+  MainWindowPaintsWhileBusy paints;
+  // Lets the drive answer once the window has shown signs of life during the hang, or, noting
+  // that it had to, after a long while without: well before the drive's own time-out would end
+  // a wait that holds the thread.
+  std::atomic<bool> released{false};
+  std::thread watchdog([&] {
+    emulated->Drive(0).WaitUntilHung();
+    const auto alive = [&] { return ticks >= 10 && paints.count >= 2; };
+    for (int i = 0; i < 50 && !alive(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    released = !alive();
+    emulated->Drive(0).ClearFaults();
+  });
+  StartPlayer();
+  const bool loaded =
+      HandleMessagesUntil([] { return PlayState == psStopped; }, "the disc once the drive answers");
+  watchdog.join();
+  EXPECT_FALSE(released) << "the window stood still while the drive's READ TOC hung: " << ticks
+                         << " ticks, " << paints.count << " paintings";
+  ASSERT_TRUE(loaded);
+  Form1->Timer1Timer();
+  EXPECT_EQ(Label(2)->text(), "00/03");
 }
 
 class Form1Tips : public Form1Test {

@@ -250,7 +250,12 @@ void TForm1::showEvent(QShowEvent* Event) {
 void TForm1::FormShow() {
   drag_.FDragging = false;
   BitmapRgn1->ApplyRegion();
-  HandleMessages(false);
+  {
+    // The window reaches the screen once this handler has returned: a status tick handled
+    // here leaves loading a disc (drive commands that may hang) to a tick after it.
+    const TBusyScope showing;
+    HandleMessages(false);
+  }
   // The modal tip waits until the window is on the screen, behind it.
   if (ShowTips && !StartedMinimized)
     QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);
