@@ -310,6 +310,16 @@ bool Nothing(const std::string&, int) {
 
 class SgPermissionTest : public SgDiscoveryTest {
  protected:
+  // Drive 0:0:0:0 with the nodes sr0, owned by the group 'cdrom' as on Debian, and sg0.
+  void AddCdromGroupDrive() {
+    machine.AddDevice({"0:0:0:0", 5, "sr0", "sg0", std::nullopt});
+    machine.FileNode("sr0");
+    machine.FileNode("sg0");
+    const group* cdrom = getgrnam("cdrom");
+    ASSERT_NE(cdrom, nullptr);
+    ASSERT_EQ(::chown(machine.node("sr0").c_str(), 0, cdrom->gr_gid), 0);
+  }
+
   std::string Denied(const std::string& name) const {
     return "velora: cannot open " + machine.node(name) +
            ": permission denied; add yourself to the group 'cdrom'\n";
@@ -317,12 +327,8 @@ class SgPermissionTest : public SgDiscoveryTest {
 };
 
 TEST_F(SgPermissionTest, NamesTheGroupOncePerNodeAndLeavesTheDriveOut) {
-  machine.AddDevice({"0:0:0:0", 5, "sr0", "sg0", std::nullopt});
-  machine.FileNode("sr0");
-  machine.FileNode("sg0");
-  const group* cdrom = getgrnam("cdrom");
-  ASSERT_NE(cdrom, nullptr);
-  ASSERT_EQ(::chown(machine.node("sr0").c_str(), 0, cdrom->gr_gid), 0);
+  AddCdromGroupDrive();
+  if (HasFatalFailure()) return;
   RecordingOpener refusing(Nothing);
   ::testing::internal::CaptureStderr();
   const HostAdapterList first =
@@ -354,12 +360,8 @@ class SgNoDriveMessageTest : public SgPermissionTest {
 };
 
 TEST_F(SgNoDriveMessageTest, NamesEachRefusedNodeAndItsGroupWhenNoDriveIsLeft) {
-  machine.AddDevice({"0:0:0:0", 5, "sr0", "sg0", std::nullopt});
-  machine.FileNode("sr0");
-  machine.FileNode("sg0");
-  const group* cdrom = getgrnam("cdrom");
-  ASSERT_NE(cdrom, nullptr);
-  ASSERT_EQ(::chown(machine.node("sr0").c_str(), 0, cdrom->gr_gid), 0);
+  AddCdromGroupDrive();
+  if (HasFatalFailure()) return;
   // A node that cannot even be examined: its group is unknown.
   machine.AddDevice({"1:0:0:0", 5, "sr1", "", std::nullopt});
 
