@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   PrepareMessageLoop();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Velora");
+  // The desktop matches the windows to the installed entry, its name and icon, by this name.
+  QApplication::setDesktopFileName(VELORA_APP_ID);
   // The windows' font: a free sans with the metrics of the classic 8-point dialog font.
   QApplication::setFont(QFont("Liberation Sans", 8));
   // The program ends when the main window closes, not when the last shown window does: with

@@ -1,6 +1,8 @@
 #include "cdrom/drive_list.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cdrom/aspi_setting.h"
 #include "platform/aspi/host_adapter.h"
@@ -19,6 +21,29 @@ bool TrayBusy = false;
 std::string DriveDisplayName(const TInquiryData& Inquiry) {
   return Inquiry.VendorId + " " + Inquiry.ProductId + " rev." + Inquiry.ProductRevision;
 }
+
+namespace {
+
+// What the user is told when no drive is found. A drive left out because its node was refused
+// is the usual cause on a desktop, so each refused node is named with its group and the way in.
+std::string NoDriveMessage() {
+  std::string text = "Velora can not start without a CDROM!";
+  const std::vector<aspi::RefusedNode> refused = aspi::RefusedDriveNodes();
+  if (!refused.empty()) text += "\n";
+  for (const aspi::RefusedNode& node : refused) {
+    text += "\nVelora is not allowed to open the drive " + node.path;
+    if (node.group.empty()) {
+      text += ".";
+      continue;
+    }
+    text += ", which belongs to the group '" + node.group +
+            "': join that group (sudo usermod -aG " + node.group +
+            " $USER), then log out and log in again.";
+  }
+  return text;
+}
+
+}  // namespace
 
 void AddFoundDrive() {
   if (DriveCount >= kMaxDrives) return;
@@ -45,7 +70,7 @@ void FindCdRomDrives() {
                  "%d are listed, %d left out\n",
                  found, kMaxDrives, found - DriveCount);
   }
-  if (DriveCount == 0) ShowMessage("Velora can not start without a CDROM!");
+  if (DriveCount == 0) ShowMessage(NoDriveMessage());
   ProgramFolder = ProgramFolderOf(ProgramFilePath());
   TrayOpen = false;
   TrayBusy = false;

@@ -28,7 +28,9 @@ extern bool TrayBusy;
 
 // Repairs the ASPI setting, creates CdRom, lists the CD-ROM drives, notes ProgramFolder and
 // clears TrayOpen and TrayBusy.
-// Drives past the last slot are left out with a note on standard error saying how many.
+// Drives past the last slot are left out with a note on standard error saying how many. With no
+// drive at all a message says so and names each drive node the scan was refused, with the
+// group to join.
 void FindCdRomDrives();
 // The end of the program, after the last command: the drive object goes (its destructor still
 // talks to the drive) and the host adapters' threads are stopped and joined.

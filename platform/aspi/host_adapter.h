@@ -69,4 +69,18 @@ void InstallHostAdapters(HostAdapterList adapters);
 // VELORA_DISC_IMAGES, if any.
 HostAdapterList DiscoverHostAdapters();
 
+// A drive's device node that the last scan of the machine's drives could not open for lack of
+// permission, and the group that owns the node: its name, or its number when it has none;
+// empty when the node could not be examined.
+struct RefusedNode {
+  std::string path;
+  std::string group;
+  bool operator==(const RefusedNode&) const = default;
+};
+
+// The refused node of every drive the last scan of the machine's drives left out for lack of
+// permission, in scan order; empty before the first scan. Each scan replaces the list, and any
+// thread may read it.
+std::vector<RefusedNode> RefusedDriveNodes();
+
 }  // namespace aspi

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -124,11 +125,12 @@ std::optional<uint32_t> Tighter(std::optional<uint32_t> a, std::optional<uint32_
 // none when no drive's node opens.
 std::unique_ptr<HostAdapter> MakeAdapter(const std::string& sysfsRoot,
                                          std::span<const DriveEntry> entries,
-                                         const OpenNodeFunction& open) {
+                                         const OpenNodeFunction& open,
+                                         std::vector<RefusedNode>& refused) {
   std::vector<SgDrive> drives;
   std::optional<uint32_t> maxTransfer;
   for (const DriveEntry& entry : entries) {
-    auto node = OpenDriveNode(entry.nodes, open);
+    auto node = OpenDriveNode(entry.nodes, open, refused);
     if (!node) continue;
     drives.push_back({static_cast<uint8_t>(entry.address.target),
                       static_cast<uint8_t>(entry.address.lun), std::move(*node)});
@@ -147,21 +149,43 @@ bool SameAdapter(const DriveEntry& a, const DriveEntry& b) {
   return a.address.host == b.address.host && a.address.channel == b.address.channel;
 }
 
+// The refused nodes of the last scan. The scan runs on whichever thread uses the ASPI layer
+// first; the drive list reads the result on the user-interface thread.
+struct RefusedList {
+  std::mutex mutex;
+  std::vector<RefusedNode> nodes;
+};
+
+RefusedList& LastRefused() {
+  static RefusedList list;
+  return list;
+}
+
 }  // namespace
 
 HostAdapterList FindSgHostAdapters(const std::string& sysfsRoot, const std::string& devRoot,
                                    const OpenNodeFunction& open) {
   const std::vector<DriveEntry> drives = ScanDrives(sysfsRoot, devRoot);
   HostAdapterList adapters;
+  std::vector<RefusedNode> refused;
   for (auto first = drives.begin(); first != drives.end();) {
     const auto last = std::find_if(first, drives.end(),
                                    [&](const DriveEntry& d) { return !SameAdapter(d, *first); });
-    if (auto adapter = MakeAdapter(sysfsRoot, {first, last}, open)) {
+    if (auto adapter = MakeAdapter(sysfsRoot, {first, last}, open, refused)) {
       adapters.push_back(std::move(adapter));
     }
     first = last;
   }
+  RefusedList& list = LastRefused();
+  std::lock_guard lock(list.mutex);
+  list.nodes = std::move(refused);
   return adapters;
+}
+
+std::vector<RefusedNode> RefusedDriveNodes() {
+  RefusedList& list = LastRefused();
+  std::lock_guard lock(list.mutex);
+  return list.nodes;
 }
 
 }  // namespace aspi

@@ -39,7 +39,8 @@ class SgHostAdapter : public HostAdapter {
 
 // Scans <sysfsRoot>/class/scsi_device for CD/DVD drives and opens their nodes under devRoot
 // (/dev/srN preferred, else /dev/sgN). Adapters come in ascending (host, channel) order; a drive
-// whose node cannot be opened is left out, and an adapter without drives is not listed.
+// whose node cannot be opened is left out, and an adapter without drives is not listed. The
+// nodes refused for lack of permission replace those RefusedDriveNodes lists.
 HostAdapterList FindSgHostAdapters(const std::string& sysfsRoot = "/sys",
                                    const std::string& devRoot = "/dev",
                                    const OpenNodeFunction& open = OpenNodeWithSystem);

@@ -33,14 +33,13 @@ std::string GroupNameOf(const std::string& path) {
   return std::to_string(info.st_gid);
 }
 
-void ReportDenied(const std::string& path) {
+void ReportDenied(const RefusedNode& node) {
   static std::mutex mutex;
   static std::set<std::string> reported;
   std::lock_guard lock(mutex);
-  if (!reported.insert(path).second) return;
-  std::cerr << "velora: cannot open " << path << ": permission denied";
-  const std::string group = GroupNameOf(path);
-  if (!group.empty()) std::cerr << "; add yourself to the group '" << group << "'";
+  if (!reported.insert(node.path).second) return;
+  std::cerr << "velora: cannot open " << node.path << ": permission denied";
+  if (!node.group.empty()) std::cerr << "; add yourself to the group '" << node.group << "'";
   std::cerr << std::endl;
 }
 
@@ -78,7 +77,8 @@ DeviceNode::~DeviceNode() {
 }
 
 std::optional<DeviceNode> OpenDriveNode(const std::vector<std::string>& candidates,
-                                        const OpenNodeFunction& open) {
+                                        const OpenNodeFunction& open,
+                                        std::vector<RefusedNode>& refused) {
   const std::string* denied = nullptr;
   for (const std::string& path : candidates) {
     const int fd = OpenEitherWay(path, open);
@@ -89,7 +89,10 @@ std::optional<DeviceNode> OpenDriveNode(const std::vector<std::string>& candidat
     if (IsDeviceNode(fd)) return DeviceNode(path, fd);
     ::close(fd);
   }
-  if (denied) ReportDenied(*denied);
+  if (denied) {
+    refused.push_back({*denied, GroupNameOf(*denied)});
+    ReportDenied(refused.back());
+  }
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/aspi/host_adapter.h"
+
 namespace aspi {
 
 // How a node is opened: a descriptor, or -1 with errno set, as open(2) does. Tests replace
@@ -33,9 +35,10 @@ class DeviceNode {
 // Opens the first of `candidates` (in order of preference) that opens as a character or block
 // device: for reading and writing where allowed (the kernel passes some commands, such as
 // PREVENT ALLOW MEDIUM REMOVAL, only on a writable node), else for reading. When none opens and
-// one was refused for lack of permission, tells the user on standard error which group to join,
-// once per node per process.
+// one was refused for lack of permission, appends that node to `refused` and tells the user on
+// standard error which group to join, once per node per process.
 std::optional<DeviceNode> OpenDriveNode(const std::vector<std::string>& candidates,
-                                        const OpenNodeFunction& open);
+                                        const OpenNodeFunction& open,
+                                        std::vector<RefusedNode>& refused);
 
 }  // namespace aspi

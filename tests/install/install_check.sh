@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree into a staging folder (DESTDIR) and checks what lands where.
-#   install_check.sh BUILD_DIR SOURCE_DIR BINDIR LIBDIR DATADIR
+#   install_check.sh BUILD_DIR SOURCE_DIR BINDIR LIBDIR DATADIR APP_ID
 set -euo pipefail
-build=$1 source=$2 bindir=$3 libdir=$4 datadir=$5
+build=$1 source=$2 bindir=$3 libdir=$4 datadir=$5 app_id=$6
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -33,9 +33,14 @@ case "$target" in /*) fail "$bindir/velora points to an absolute path: $target" 
 [ "$(readlink -f "$link")" = "$(readlink -f "$program")" ] ||
   fail "$bindir/velora -> $target does not reach the program"
 
-desktop="$root/$datadir/applications/velora.desktop"
+for tool in engine drives; do
+  cmp -s "$root/$bindir/velora-$tool" "$build/tools/$tool/velora-$tool" ||
+    fail "velora-$tool is not in $bindir"
+done
+
+desktop="$root/$datadir/applications/$app_id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
-for line in 'Exec=velora' 'Icon=velora' 'Categories=AudioVideo;Audio;Player;' \
+for line in 'Exec=velora %U' 'Icon=velora' 'Categories=AudioVideo;Audio;Player;' \
   'MimeType=x-content/audio-cdda;' 'Terminal=false'; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
@@ -43,11 +48,19 @@ if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$des
 
 # Width and height of a PNG, from its header.
 png_size() { od -An -tu4 --endian=big -j16 -N8 "$1" | awk '{print $1 "x" $2}'; }
-for size in 32 256; do
+for size in 16 22 24 32 48 64 128 256 512; do
   icon="$root/$datadir/icons/hicolor/${size}x${size}/apps/velora.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
   [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is $(png_size "$icon")"
 done
+svg="$root/$datadir/icons/hicolor/scalable/apps/velora.svg"
+grep -q '<svg' "$svg" 2>/dev/null || fail "no scalable icon"
+! grep -q '<image' "$svg" || fail "the scalable icon holds a bitmap"
+
+metainfo="$root/$datadir/metainfo/$app_id.metainfo.xml"
+grep -qF "<id>$app_id</id>" "$metainfo" 2>/dev/null || fail "no AppStream metadata for $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream metadata does not name the desktop entry"
 
 package="$root/$datadir/mime/packages/velora-help.xml"
 [ -f "$package" ] || fail "no MIME package"

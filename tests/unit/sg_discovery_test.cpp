@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cdrom/drive_list.h"
+#include "platform/message_box.h"
 #include "platform/sg/sg_linux.h"
 #include "platform/sg/sg_status.h"
 #include "tests/support/temp_dir.h"
@@ -308,6 +310,16 @@ bool Nothing(const std::string&, int) {
 
 class SgPermissionTest : public SgDiscoveryTest {
  protected:
+  // Drive 0:0:0:0 with the nodes sr0, owned by the group 'cdrom' as on Debian, and sg0.
+  void AddCdromGroupDrive() {
+    machine.AddDevice({"0:0:0:0", 5, "sr0", "sg0", std::nullopt});
+    machine.FileNode("sr0");
+    machine.FileNode("sg0");
+    const group* cdrom = getgrnam("cdrom");
+    ASSERT_NE(cdrom, nullptr);
+    ASSERT_EQ(::chown(machine.node("sr0").c_str(), 0, cdrom->gr_gid), 0);
+  }
+
   std::string Denied(const std::string& name) const {
     return "velora: cannot open " + machine.node(name) +
            ": permission denied; add yourself to the group 'cdrom'\n";
@@ -315,12 +327,8 @@ class SgPermissionTest : public SgDiscoveryTest {
 };
 
 TEST_F(SgPermissionTest, NamesTheGroupOncePerNodeAndLeavesTheDriveOut) {
-  machine.AddDevice({"0:0:0:0", 5, "sr0", "sg0", std::nullopt});
-  machine.FileNode("sr0");
-  machine.FileNode("sg0");
-  const group* cdrom = getgrnam("cdrom");
-  ASSERT_NE(cdrom, nullptr);
-  ASSERT_EQ(::chown(machine.node("sr0").c_str(), 0, cdrom->gr_gid), 0);
+  AddCdromGroupDrive();
+  if (HasFatalFailure()) return;
   RecordingOpener refusing(Nothing);
   ::testing::internal::CaptureStderr();
   const HostAdapterList first =
@@ -330,6 +338,54 @@ TEST_F(SgPermissionTest, NamesTheGroupOncePerNodeAndLeavesTheDriveOut) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), Denied("sr0"));
   EXPECT_TRUE(first.empty());
   EXPECT_TRUE(second.empty());
+}
+
+// The machine's scan as the player runs it at start: the SG_IO discovery with `allowed`, then
+// the drive list. The messages shown to the user.
+class SgNoDriveMessageTest : public SgPermissionTest {
+ protected:
+  void TearDown() override { ReleaseDrives(); }
+
+  std::vector<std::string> StartWith(RecordingOpener::Permission allowed) {
+    RecordingOpener partly(std::move(allowed));
+    ::testing::internal::CaptureStderr();
+    InstallHostAdapters(FindSgHostAdapters(machine.sys(), machine.dev(), partly.function()));
+    std::vector<std::string> messages;
+    SetMessageHandler([&](const std::string& text) { messages.push_back(text); });
+    FindCdRomDrives();
+    ::testing::internal::GetCapturedStderr();
+    SetMessageHandler(nullptr);
+    return messages;
+  }
+};
+
+TEST_F(SgNoDriveMessageTest, NamesEachRefusedNodeAndItsGroupWhenNoDriveIsLeft) {
+  AddCdromGroupDrive();
+  if (HasFatalFailure()) return;
+  // A node that cannot even be examined: its group is unknown.
+  machine.AddDevice({"1:0:0:0", 5, "sr1", "", std::nullopt});
+
+  const std::string refused =
+      "Velora can not start without a CDROM!\n\n"
+      "Velora is not allowed to open the drive " +
+      machine.node("sr0") +
+      ", which belongs to the group 'cdrom': join that group (sudo usermod -aG cdrom $USER), then "
+      "log out and log in again.\n"
+      "Velora is not allowed to open the drive " +
+      machine.node("sr1") + ".";
+  EXPECT_EQ(StartWith(Nothing), std::vector<std::string>{refused});
+
+  // Each scan replaces the refusals of the one before: the same nodes, opened now, are no
+  // devices and no refusal.
+  EXPECT_EQ(StartWith([](const std::string&, int) { return true; }),
+            std::vector<std::string>{"Velora can not start without a CDROM!"});
+
+  // A refusal beside a drive that opens leaves the player a drive and no message.
+  machine.AddDevice({"2:0:0:0", 5, "sr2", "", std::nullopt});
+  machine.WorkingNode("sr2");
+  EXPECT_EQ(StartWith([&](const std::string& path, int) { return path == machine.node("sr2"); }),
+            std::vector<std::string>{});
+  EXPECT_EQ(DriveCount, 1);
 }
 
 TEST_F(SgPermissionTest, AnOpenableNodeIsUsedWithoutComplaint) {

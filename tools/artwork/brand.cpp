@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QTransform>
 
 #include "lettering.h"
@@ -20,14 +21,34 @@ QImage Transparent(QSize size) {
 
 }  // namespace
 
-QImage ProgramIcon(int size) {
-  QImage image = Transparent(QSize(size, size));
-  QPainter painter(&image);
+namespace {
+
+void DrawProgramIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   const double margin = size / 64.0;
   DrawEmblem(painter, QRectF(margin, margin, size - 2 * margin, size - 2 * margin));
+}
+
+}  // namespace
+
+QImage ProgramIcon(int size) {
+  QImage image = Transparent(QSize(size, size));
+  QPainter painter(&image);
+  DrawProgramIcon(painter, size);
   painter.end();
   return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool WriteScalableProgramIcon(const QString& file, int size) {
+  QSvgGenerator svg;
+  svg.setFileName(file);
+  svg.setSize(QSize(size, size));
+  svg.setViewBox(QRect(0, 0, size, size));
+  svg.setTitle(QStringLiteral("Velora"));
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
+  DrawProgramIcon(painter, size);
+  return painter.end();
 }
 
 QImage Logo() {

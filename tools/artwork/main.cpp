@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "brand.h"
 #include "catalog.h"
 #include "lettering.h"
 #include "preview.h"
@@ -18,7 +19,11 @@ using artwork::Artwork;
 constexpr char kUsage[] =
     "usage: velora-artwork DIR            write the pictures into DIR\n"
     "       velora-artwork --check DIR    fail unless DIR holds exactly the pictures drawn now\n"
-    "       velora-artwork --preview FILE the main window's face, three times its size\n";
+    "       velora-artwork --preview FILE the main window's face, three times its size\n"
+    "       velora-artwork --icons DIR    the program icon as an icon theme's folders under DIR\n";
+
+// The sizes the desktops ask an application icon in, besides the scalable one.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 void Report(const QString& line) {
   QTextStream(stderr) << line << '\n';
@@ -87,6 +92,23 @@ QStringList Write(const QDir& dir) {
   return faults;
 }
 
+// DIR/NxN/apps/velora.png for each size, and DIR/scalable/apps/velora.svg.
+QStringList WriteIcons(const QDir& dir) {
+  QStringList faults;
+  const auto folder = [&](const QString& name) {
+    const QString path = dir.filePath(name + QStringLiteral("/apps"));
+    if (!QDir().mkpath(path)) faults << path + ": cannot be made";
+    return QDir(path);
+  };
+  for (const int size : kIconSizes) {
+    const QString file = folder(QStringLiteral("%1x%1").arg(size)).filePath("velora.png");
+    if (!artwork::ProgramIcon(size).save(file, "PNG")) faults << file + ": cannot be written";
+  }
+  const QString svg = folder(QStringLiteral("scalable")).filePath("velora.svg");
+  if (!artwork::WriteScalableProgramIcon(svg, 256)) faults << svg + ": cannot be written";
+  return faults;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +118,8 @@ int main(int argc, char** argv) {
   const QStringList arguments = application.arguments().mid(1);
   const bool check = arguments.size() == 2 && arguments[0] == QStringLiteral("--check");
   const bool preview = arguments.size() == 2 && arguments[0] == QStringLiteral("--preview");
-  if (!(arguments.size() == 1 && !arguments[0].startsWith('-')) && !check && !preview) {
+  const bool icons = arguments.size() == 2 && arguments[0] == QStringLiteral("--icons");
+  if (!(arguments.size() == 1 && !arguments[0].startsWith('-')) && !check && !preview && !icons) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -108,6 +131,8 @@ int main(int argc, char** argv) {
   QStringList faults;
   if (preview) {
     if (!artwork::Preview().save(target, "PNG")) faults << target + ": cannot be written";
+  } else if (icons) {
+    faults = WriteIcons(QDir(target));
   } else if (!QDir(target).exists()) {
     faults << target + ": no such folder";
   } else {

@@ -1,10 +1,10 @@
 #include "star_body.h"
 
-#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <algorithm>
+#include <cmath>
 
 #include "palette.h"
 #include "star_geometry.h"
@@ -23,6 +23,27 @@ QPainterPath Inset(const QPainterPath& outline, double width) {
 QColor WithAlpha(QColor colour, int alpha) {
   colour.setAlpha(alpha);
   return colour;
+}
+
+// Light on a disc's surface between angles From and To (degrees, counter-clockwise from three
+// o'clock), fading from Colour in the middle to nothing at both edges: wedges of the circle
+// (Radius about Centre), each narrower than the last, laid over each other. Solid fills only,
+// so the scalable icon needs nothing that SVG lacks.
+void DrawGlint(QPainter& painter, const QPointF& centre, double radius, double from, double to,
+               QColor colour) {
+  constexpr int kLayers = 16;
+  const double middle = (from + to) / 2;
+  const double halfWidth = (to - from) / 2;
+  // Layered kLayers times, the middle reaches the colour's own opacity.
+  colour.setAlphaF(1 - std::pow(1 - colour.alphaF(), 1.0 / kLayers));
+  const QRectF circle(centre - QPointF(radius, radius), centre + QPointF(radius, radius));
+  for (int layer = 0; layer < kLayers; ++layer) {
+    const double half = halfWidth * (kLayers - layer) / kLayers;
+    QPainterPath wedge(centre);
+    wedge.arcTo(circle, middle - half, 2 * half);
+    wedge.closeSubpath();
+    painter.fillPath(wedge, colour);
+  }
 }
 
 }  // namespace
@@ -132,16 +153,11 @@ void DrawEmblem(QPainter& painter, const QRectF& box) {
   depth.setColorAt(1, kDisplayBottom);
   painter.setBrush(depth);
   painter.drawEllipse(centre, 43, 43);
-  QConicalGradient shimmer(centre, 60);
-  shimmer.setColorAt(0, WithAlpha(kAccent, 0));
-  shimmer.setColorAt(0.12, WithAlpha(kAccent, 170));
-  shimmer.setColorAt(0.25, WithAlpha(kDisplayInk, 0));
-  shimmer.setColorAt(0.5, WithAlpha(kDisplayInk, 0));
-  shimmer.setColorAt(0.62, WithAlpha(kDisplayInk, 110));
-  shimmer.setColorAt(0.75, WithAlpha(kDisplayInk, 0));
-  shimmer.setColorAt(1, WithAlpha(kAccent, 0));
-  painter.setBrush(shimmer);
-  painter.drawEllipse(centre, 38, 38);
+  // Two glints of light on the disc's surface, each a wedge whose colour fades out towards
+  // both of its edges: drawn with linear gradients, so the scalable icon needs nothing that
+  // SVG lacks.
+  DrawGlint(painter, centre, 38, 60, 150, WithAlpha(kAccent, 170));
+  DrawGlint(painter, centre, 38, 240, 330, WithAlpha(kDisplayInk, 110));
   painter.setBrush(depth);
   painter.drawEllipse(centre, 17, 17);
   painter.setBrush(kFaceMid);

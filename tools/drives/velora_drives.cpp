@@ -32,6 +32,11 @@ constexpr const char* kUsage =
     "  --drive N   only drive N (an index of the list)\n"
     "  --open      open the tray of the drive given by --drive\n"
     "  --close     close the tray of the drive given by --drive\n"
+    "  --help      this text\n"
+    "Exit status:\n"
+    "  0  drives were listed, or the tray moved\n"
+    "  1  no drive was found, there is no drive N, or the tray did not move\n"
+    "  2  a bad command line\n"
     "Disc images (.cue) named in VELORA_DISC_IMAGES, separated by ':', appear as drives.\n";
 
 struct Options {

@@ -26,6 +26,15 @@ const char* const kEngineUsage =
     "  --echo N           echo on, delay step 0..10 (25 ms each)\n"
     "  --seconds S        stop after S seconds of wall time\n"
     "  --help             this text\n"
+    "Exit status:\n"
+    "  0      the sequence ended, or --seconds ran out\n"
+    "  1      no drive or disc, no such track, or the disc became unreadable\n"
+    "  2      a bad command line\n"
+    "  3      the wave file could not be created, written at all or finished\n"
+    "  4      a block could not be written whole (a full disk, the file size limit)\n"
+    "  5      recorded, with unreadable blocks as silence in it\n"
+    "  6      the wave device would not open\n"
+    "  128+N  stopped by signal N; the recording is finished\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
     "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
 

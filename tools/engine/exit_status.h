@@ -1,5 +1,5 @@
-// The exit statuses of velora-engine, one for each way a run can end; the README's section on
-// the engine tool lists them.
+// The exit statuses of velora-engine, one for each way a run can end; its --help text, its
+// manual page and the README's section on the engine tool list them.
 #pragma once
 
 enum EngineExitStatus : int {

@@ -13,6 +13,11 @@
 namespace {
 
 const std::vector<std::string> kNoDriveMessage = {"Velora can not start without a CDROM!"};
+// The refused drive is named in the message box too, with the group to join.
+const std::vector<std::string> kNoAccessMessage = {
+    "Velora can not start without a CDROM!\n\nVelora is not allowed to open the drive /dev/sr0, "
+    "which belongs to the group 'cdrom': join that group (sudo usermod -aG cdrom $USER), then log "
+    "out and log in again."};
 
 // Standard error caught in a temporary file while it lives; Text ends the catching.
 class StderrCatcher {
@@ -53,10 +58,10 @@ class StderrCatcher {
   int saved_;
 };
 
-void CheckNothingFound(CheckList& checks, const std::vector<std::string>& messages) {
+void CheckNothingFound(CheckList& checks, const std::vector<std::string>& messages,
+                       const std::vector<std::string>& expected) {
   checks.ExpectEqual(DriveCount, 0, "FindCdRomDrives finds no drive");
-  checks.Expect(messages == kNoDriveMessage,
-                "\"" + kNoDriveMessage[0] + "\" goes through the message seam, once",
+  checks.Expect(messages == expected, "\"" + expected[0] + "\" goes through the message seam, once",
                 Join(messages));
   checks.Expect(!SelectActiveDrive(0), "SelectActiveDrive selects nothing");
 }
@@ -67,7 +72,7 @@ int CheckNoDrive() {
   CheckList checks;
   checks.ExpectEqual(static_cast<long long>(KernelCdDrives().size()), 0,
                      "the kernel lists no CD/DVD drive");
-  CheckNothingFound(checks, FindDrivesCatchingMessages());
+  CheckNothingFound(checks, FindDrivesCatchingMessages(), kNoDriveMessage);
   return checks.ExitStatus();
 }
 
@@ -78,7 +83,7 @@ int CheckNoAccess() {
   StderrCatcher catcher;
   const std::vector<std::string> messages = FindDrivesCatchingMessages();
   const std::string notes = catcher.Text();
-  CheckNothingFound(checks, messages);
+  CheckNothingFound(checks, messages, kNoAccessMessage);
   checks.Expect(OpenDeviceNodes().empty(), "no drive node is held open");
   const std::string hint =
       "velora: cannot open /dev/sr0: permission denied; add yourself to the group 'cdrom'\n";

@@ -41,8 +41,8 @@ bool TForm6::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TForm6::FormShow() {
-  ui_->Label3->setText("1.4");
-  ui_->Label7->setText("1013");
+  ui_->Label3->setText(VELORA_VERSION);
+  ui_->Label7->setText(VELORA_BUILD_NUMBER);
 }
 
 void TForm6::Button1Click() {

@@ -7,9 +7,10 @@
 #include <QDBusMessage>
 #include <QList>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <memory>
+
+#include <sys/types.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -39,7 +40,7 @@ class PrivateBus : public QObject {
   void Answered() { answered_ = true; }
 
  private:
-  QProcess daemon_;
+  pid_t daemon_ = -1;
   QString address_;
   std::unique_ptr<ScopedEnv> env_;
   QList<QDBusMessage> signals_;
