@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!artwork::LetteringFontAvailable()) {
+  // The icon has no lettering; everything else needs the font.
+  if (!icons && !artwork::LetteringFontAvailable()) {
     Report(QStringLiteral("Liberation Sans is not installed (Debian: fonts-liberation2)"));
     return 1;
   }
