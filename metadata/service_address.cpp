@@ -27,5 +27,5 @@ QUrl CoverArtAddress() {
 }
 
 QByteArray LookupUserAgent() {
-  return QByteArray("Velora/") + VELORA_VERSION + " ( " + VELORA_HOME_PAGE + " )";
+  return QByteArray("Velora/") + VELORA_PROJECT_VERSION + " ( " + VELORA_HOME_PAGE + " )";
 }

@@ -19,10 +19,6 @@ QImage Transparent(QSize size) {
   return image;
 }
 
-}  // namespace
-
-namespace {
-
 void DrawProgramIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing);
   const double margin = size / 64.0;

@@ -153,9 +153,7 @@ void DrawEmblem(QPainter& painter, const QRectF& box) {
   depth.setColorAt(1, kDisplayBottom);
   painter.setBrush(depth);
   painter.drawEllipse(centre, 43, 43);
-  // Two glints of light on the disc's surface, each a wedge whose colour fades out towards
-  // both of its edges: drawn with linear gradients, so the scalable icon needs nothing that
-  // SVG lacks.
+  // Two glints of light on the disc's surface.
   DrawGlint(painter, centre, 38, 60, 150, WithAlpha(kAccent, 170));
   DrawGlint(painter, centre, 38, 240, 330, WithAlpha(kDisplayInk, 110));
   painter.setBrush(depth);
