@@ -32,8 +32,15 @@ void CreateProgramWindows() {
   Form5 = new TForm5;
   Form6 = new TForm6(Form1);
   Form7 = new TForm7(Form1);
-  BelongToMainWindow(Form4);
-  BelongToMainWindow(Form5);
+  if (SideWindowsInSurface()) {
+    Form1->TakeSideWindows();
+  } else {
+    BelongToMainWindow(Form4);
+    BelongToMainWindow(Form5);
+  }
+  // The first status tick as soon as the windows are up, not a tick later: a disc in the
+  // drive shows at once.
+  QMetaObject::invokeMethod(Form1, &TForm1::Timer1Timer, Qt::QueuedConnection);
 }
 
 void DestroyProgramWindows() {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "canvas.h"
 #include "lettering.h"
 #include "palette.h"
 
@@ -96,14 +97,14 @@ void Paint(QPainter& painter, const QPainterPath& shape, const QColor& colour) {
 }
 
 QImage Render(QSize size, const QPainterPath& shape, Ink ink) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   if (ink == Ink::Metal) Paint(painter, shape.translated(0, 0.9), QColor(255, 255, 255, 150));
   Paint(painter, shape, Colour(ink));
   painter.end();
-  return image.convertToFormat(QImage::Format_ARGB32);
+  return Straight(image);
 }
 
 QImage Glyph(const QPainterPath& shape, Ink ink = Ink::Metal) {
@@ -181,14 +182,14 @@ QImage VeloraCaption() {
     sparkle.quadTo(centre, centre + tip);
   }
   const QPainterPath name = Lettering(QStringLiteral("Velora"), 8.2);
-  QImage image(65, 16, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(QSize(65, 16), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   Paint(painter, sparkle, kAccent.lighter(140));
   painter.fillPath(name.translated(18.5, 12.6), kDisplayInk);
   painter.end();
-  return image.convertToFormat(QImage::Format_ARGB32);
+  return Straight(image);
 }
 
 QImage CloseGlyph() {

@@ -48,6 +48,7 @@ class TForm5 : public QWidget {
   void showEvent(QShowEvent* Event) override;
   // Closing hides the editor and tells the main window it is no longer shown.
   void closeEvent(QCloseEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
   std::unique_ptr<Ui::TForm5> ui_;

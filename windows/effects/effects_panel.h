@@ -49,15 +49,18 @@ class TForm4 : public QWidget {
   void MoveBy(int DX, int DY);
 
   TBitmapRgn* BitmapRgn1;
-  QFileDialog* SaveDialog1;
+  // The save dialog, none before its first use.
+  QFileDialog* SaveDialog1 = nullptr;
   TVolumeControl VolumeControl;
 
  protected:
   void showEvent(QShowEvent* Event) override;
   // Closing hides the panel and tells the main window it is no longer shown.
   void closeEvent(QCloseEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
+  QFileDialog* SaveDialog();
   void BindSettings();
   void ConnectButtons();
 

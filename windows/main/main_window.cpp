@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -34,6 +36,8 @@
 #include "windows/main/mpris_controls.h"
 #include "windows/options/options_dialog.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/fitted_font.h"
+#include "windows/parts/pictures.h"
 #include "windows/parts/tray_icon.h"
 #include "windows/tips/tip_dialog.h"
 #include "windows/visualization/vis_plugins.h"
@@ -108,6 +112,12 @@ QStringList TipsOfTheDay() {
   };
 }
 
+bool SideWindowsInSurface() {
+  const QString platform = QGuiApplication::platformName();
+  return platform.startsWith("wayland") ||
+         (platform == "xcb" && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+}
+
 bool StartMinimizedSwitch(const QStringList& Arguments) {
   return Arguments.size() > 1 && Arguments[1] == "-s";
 }
@@ -119,6 +129,13 @@ TForm1::TForm1(QWidget* Owner)
       notificationArea_(NotificationAreaAvailable),
       ui_(std::make_unique<Ui::TForm1>()) {
   ui_->setupUi(this);
+  // Painted from the picture's alpha: every compositor shows the desktop around the star.
+  setAttribute(Qt::WA_TranslucentBackground);
+  const QImage star = PictureFor(":/images/star.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(star));
+  // The time and the track number stay whole in whatever font stands in.
+  FitFont(ui_->Label1, "00:00");
+  FitFont(ui_->Label2, "00/00");
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
   Image4 = QIcon(":/images/mark_random.png");
@@ -153,7 +170,7 @@ TForm1::TForm1(QWidget* Owner)
   TrayIcon1->PopupMenu = PopupMenu1;
   TrayIcon1->Loaded();
 
-  BitmapRgn1->SetMask(QImage(":/images/star.png"));
+  BitmapRgn1->SetMask(star);
   BitmapRgn1->SetTransparentColor(clWhite);
 
   SetPlayButtonPictureHandler([this](const char* ResourceName) {
@@ -250,6 +267,8 @@ void TForm1::showEvent(QShowEvent* Event) {
 void TForm1::FormShow() {
   drag_.FDragging = false;
   BitmapRgn1->ApplyRegion();
+  if (starRegion_.isEmpty()) starRegion_ = mask();
+  if (sidesInSurface_) ShapeSurface();
   {
     // The window reaches the screen once this handler has returned: a status tick handled
     // here leaves loading a disc (drive commands that may hang) to a tick after it.
@@ -393,7 +412,7 @@ void TForm1::SpeedButton8Click() {
   }
   Form5->close();
   EditorShown = false;
-  Form4->move(pos() + kSideWindowOffset);
+  PlaceBeside(Form4);
   Form4->show();
   EffectsPanelShown = true;
 }
@@ -452,7 +471,7 @@ void TForm1::ChooseMode(TPlayMode Mode) {
   StopPlay();
   EffectsPanelShown = false;
   Form4->close();
-  Form5->move(pos() + kSideWindowOffset);
+  PlaceBeside(Form5);
   Form5->show();
   EditorShown = true;
 }
@@ -508,6 +527,59 @@ void TForm1::TrayIcon1Click() {
 void TForm1::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
   move(pos() + distance);
+  // A side window in this window's surface moves with it.
+  if (sidesInSurface_) return;
   if (EffectsPanelShown) Form4->move(Form4->pos() + distance);
   if (EditorShown) Form5->move(Form5->pos() + distance);
+}
+
+void TForm1::PlaceBeside(QWidget* Side) {
+  Side->move(Side->isWindow() ? pos() + kSideWindowOffset : kSideWindowOffset);
+}
+
+void TForm1::FollowSideWindow(const QWidget* Side) {
+  move(Side->pos() - kSideWindowOffset);
+}
+
+// A move by the window manager (a drag it took over) comes from the window system; the side
+// window shown follows it. Moves of the program's own come with their companions already.
+void TForm1::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  if (!Event->spontaneous() || !drag_.systemMove_ || sidesInSurface_) return;
+  if (EffectsPanelShown) PlaceBeside(Form4);
+  if (EditorShown) PlaceBeside(Form5);
+}
+
+void TForm1::TakeSideWindows() {
+  sidesInSurface_ = true;
+  QRect box(QPoint(0, 0), size());
+  for (QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
+    side->setParent(this);
+    side->installEventFilter(this);
+    // The shape a side window gets at its first showing is part of the surface's from the
+    // start, so the surface never changes its size (a compositor may centre a window anew
+    // when it does).
+    side->findChild<TBitmapRgn*>()->ApplyRegion();
+    box |= QRect(kSideWindowOffset, side->size());
+  }
+  BitmapRgn1->ApplyRegion();
+  starRegion_ = mask();
+  box |= starRegion_.boundingRect();
+  resize(box.size());
+  ShapeSurface();
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent)
+    ShapeSurface();
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TForm1::ShapeSurface() {
+  QRegion shape = starRegion_;
+  for (const QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
+    if (side != nullptr && side->parentWidget() == this && side->isVisibleTo(this))
+      shape += side->mask().translated(side->pos());
+  }
+  setMask(shape);
 }
