@@ -33,7 +33,7 @@ QImage ProgramIcon(int size) {
   QPainter painter(&image);
   DrawProgramIcon(painter, size);
   painter.end();
-  return Straight(image);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 bool WriteScalableProgramIcon(const QString& file, int size) {
@@ -58,7 +58,7 @@ QImage Logo() {
   const QPainterPath tagline = Lettering(QStringLiteral("AUDIO CD PLAYER"), 6.5);
   painter.fillPath(tagline.translated(68.5, 50), kAccent);
   painter.end();
-  return Straight(image);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage Banner() {
@@ -84,7 +84,7 @@ QImage Banner() {
       QTransform().translate(27.5, kSize.height() - 10 - (150 - bounds.width()) / 2).rotate(-90);
   painter.fillPath(upwards.map(name), kDisplayInk);
   painter.end();
-  return Straight(image);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace artwork

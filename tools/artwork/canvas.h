@@ -14,8 +14,4 @@ double Ratio();
 // A picture of Size logical pixels at Ratio(), in Format, not yet filled.
 QImage Canvas(QSize size, QImage::Format format);
 
-// A premultiplied picture with straight alpha, as PNG keeps it, rounded by integers: Qt's own
-// conversion takes a SIMD path chosen by the processor, and the paths round differently.
-QImage Straight(const QImage& premultiplied);
-
 }  // namespace artwork

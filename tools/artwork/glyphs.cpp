@@ -104,7 +104,7 @@ QImage Render(QSize size, const QPainterPath& shape, Ink ink) {
   if (ink == Ink::Metal) Paint(painter, shape.translated(0, 0.9), QColor(255, 255, 255, 150));
   Paint(painter, shape, Colour(ink));
   painter.end();
-  return Straight(image);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage Glyph(const QPainterPath& shape, Ink ink = Ink::Metal) {
@@ -189,7 +189,7 @@ QImage VeloraCaption() {
   Paint(painter, sparkle, kAccent.lighter(140));
   painter.fillPath(name.translated(18.5, 12.6), kDisplayInk);
   painter.end();
-  return Straight(image);
+  return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage CloseGlyph() {

@@ -40,11 +40,14 @@ QStringList StrangersIn(const QDir& dir) {
   return strangers;
 }
 
-// How many pixels differ, or -1 when the sizes differ.
+// How many pixels differ, or -1 when the sizes differ. They are compared premultiplied, as
+// they were drawn: a PNG keeps straight alpha, and Qt's conversion to it takes a SIMD path
+// chosen by the processor, whose roundings differ by one in the colour of some translucent
+// pixels; premultiplied again, every path gives the pixel that was drawn.
 qint64 DifferingPixels(const QImage& drawn, const QImage& committed) {
   if (drawn.size() != committed.size()) return -1;
-  const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
-  const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+  const QImage a = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   qint64 differing = 0;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {

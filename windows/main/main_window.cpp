@@ -269,6 +269,8 @@ void TForm1::FormShow() {
   BitmapRgn1->ApplyRegion();
   if (starRegion_.isEmpty()) starRegion_ = mask();
   if (sidesInSurface_) ShapeSurface();
+  // A window of one size only: a tiling compositor floats it instead of stretching it.
+  setFixedSize(size());
   {
     // The window reaches the screen once this handler has returned: a status tick handled
     // here leaves loading a disc (drive commands that may hang) to a tick after it.
@@ -552,26 +554,34 @@ void TForm1::moveEvent(QMoveEvent* Event) {
 
 void TForm1::TakeSideWindows() {
   sidesInSurface_ = true;
+  BitmapRgn1->ApplyRegion();
+  starRegion_ = mask();
   QRect box(QPoint(0, 0), size());
   for (QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
     side->setParent(this);
+    // Hidden until opened, not shown with the star.
+    side->hide();
     side->installEventFilter(this);
     // The shape a side window gets at its first showing is part of the surface's from the
     // start, so the surface never changes its size (a compositor may centre a window anew
     // when it does).
     side->findChild<TBitmapRgn*>()->ApplyRegion();
+    PlaceBeside(side);
     box |= QRect(kSideWindowOffset, side->size());
   }
-  BitmapRgn1->ApplyRegion();
-  starRegion_ = mask();
-  box |= starRegion_.boundingRect();
   resize(box.size());
   ShapeSurface();
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::ShowToParent || Event->type() == QEvent::HideToParent)
+  if (Event->type() == QEvent::HideToParent) {
+    // Painting stays inside the shape: the place the side window leaves is cleared while it
+    // is still part of it, or its last picture would stay in the surface.
+    repaint(static_cast<QWidget*>(Watched)->geometry());
     ShapeSurface();
+  } else if (Event->type() == QEvent::ShowToParent) {
+    ShapeSurface();
+  }
   return QWidget::eventFilter(Watched, Event);
 }
 
