@@ -262,6 +262,19 @@ void TForm1::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   // A restore from the taskbar comes as a spontaneous event: the window was visible all along.
   if (!Event->spontaneous()) FormShow();
+  // Qt's Wayland window gives the compositor the shape once more when it maps, in logical
+  // pixels where the compositor takes the surface's: at a device pixel ratio of 2 the star
+  // would take clicks on a quarter of itself only. Once mapped, the shape is given anew.
+  if (sidesInSurface_) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          const QRegion shape = mask();
+          clearMask();
+          setMask(shape);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TForm1::FormShow() {

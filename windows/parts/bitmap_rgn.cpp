@@ -1,9 +1,9 @@
 #include "windows/parts/bitmap_rgn.h"
 
 #include <QRect>
-#include <QTransform>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 TBitmapRgn::TBitmapRgn(QObject* Owner) : QObject(Owner), FControl(qobject_cast<QWidget*>(Owner)) {}
@@ -70,12 +70,28 @@ std::optional<QRegion> TBitmapRgn::BuildRegion() const {
   return region;
 }
 
+namespace {
+
+// The logical pixels that hold any device pixel of Region: painting is clipped to the shape in
+// logical pixels, and a shape rounded inwards would cut the picture's outermost pixels off.
+QRegion LogicalRegion(const QRegion& Region, qreal Ratio) {
+  QRegion logical;
+  for (const QRect& rect : Region) {
+    logical += QRect(QPoint(static_cast<int>(std::floor(rect.left() / Ratio)),
+                            static_cast<int>(std::floor(rect.top() / Ratio))),
+                     QPoint(static_cast<int>(std::ceil((rect.right() + 1) / Ratio)) - 1,
+                            static_cast<int>(std::ceil((rect.bottom() + 1) / Ratio)) - 1));
+  }
+  return logical;
+}
+
+}  // namespace
+
 void TBitmapRgn::ApplyRegion() {
   if (FMask.isNull() || FControl == nullptr) return;
   if (const std::optional<QRegion> region = BuildRegion()) {
     const qreal ratio = FMask.devicePixelRatio();
-    FControl->setMask(ratio == 1 ? *region
-                                 : QTransform::fromScale(1 / ratio, 1 / ratio).map(*region));
+    FControl->setMask(ratio == 1 ? *region : LogicalRegion(*region, ratio));
     FControl->resize(FMask.deviceIndependentSize().toSize());
   }
   FMask = QImage();

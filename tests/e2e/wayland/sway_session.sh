@@ -47,21 +47,21 @@ SW_AS=(env HOME="$SW_WORK")
 [ "$(id -u)" -eq 0 ] && SW_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups "${SW_AS[@]}")
 sw_as() { "${SW_AS[@]}" "$@"; }
 
-# sw_start [SCALE]: Xvfb, sway on it (its output at SCALE, 1 unless given), the desktop in
-# SW_BACKDROP; SWAYSOCK, WAYLAND_DISPLAY and XWAYLAND_DISPLAY of the session exported.
+# sw_start [SCALE]: Xvfb, sway on it (its output at SCALE, 1 unless given; SW_SCREEN pixels,
+# 1024x768 unless set), the desktop in SW_BACKDROP; SWAYSOCK, WAYLAND_DISPLAY and XWAYLAND_DISPLAY of the session exported.
 sw_start() {
   local scale=${1:-1}
   mkdir -p "$SW_WORK/run" "$SW_WORK/config"
   chmod 700 "$SW_WORK/run"
   [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$SW_WORK/run" "$SW_WORK/config"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SW_WORK/display" \
+  Xvfb -displayfd 3 -screen 0 "${SW_SCREEN:-1024x768}x24" -nolisten tcp 3>"$SW_WORK/display" \
     >"$SW_WORK/xvfb.log" 2>&1 &
   sw_pids+=($!)
   sw_wait_for 30 grep -q . "$SW_WORK/display" || { echo "SKIP: Xvfb did not start"; exit 77; }
   export DISPLAY=:$(head -n1 "$SW_WORK/display")
   cat >"$SW_WORK/sway.conf" <<CONF
 output * bg $SW_BACKDROP solid_color
-output * mode 1024x768 scale $scale
+output * mode ${SW_SCREEN:-1024x768} scale $scale
 default_border none
 default_floating_border none
 focus_follows_mouse no
