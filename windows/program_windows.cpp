@@ -38,9 +38,6 @@ void CreateProgramWindows() {
     BelongToMainWindow(Form4);
     BelongToMainWindow(Form5);
   }
-  // The first status tick as soon as the windows are up, not a tick later: a disc in the
-  // drive shows at once.
-  QMetaObject::invokeMethod(Form1, &TForm1::Timer1Timer, Qt::QueuedConnection);
 }
 
 void DestroyProgramWindows() {

@@ -49,7 +49,8 @@ QStringList CheckStarPicture(const QImage& picture) {
       }
     }
     if (cut > 0) {
-      faults << QStringLiteral("%1 stands on %2 pixels outside the mask").arg(control.name).arg(cut);
+      faults
+          << QStringLiteral("%1 stands on %2 pixels outside the mask").arg(control.name).arg(cut);
     }
   }
   return faults;

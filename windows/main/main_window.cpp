@@ -6,8 +6,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPointer>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -290,6 +290,9 @@ void TForm1::FormShow() {
     const TBusyScope showing;
     HandleMessages(false);
   }
+  // The first status tick as soon as the window is up, not a tick later; inside this handler
+  // it would find the player busy.
+  QMetaObject::invokeMethod(this, &TForm1::Timer1Timer, Qt::QueuedConnection);
   // The modal tip waits until the window is on the screen, behind it.
   if (ShowTips && !StartedMinimized)
     QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);
@@ -331,7 +334,10 @@ void TForm1::Timer1Timer() {
   // only once the last of the five exists.
   if (!Form7) return;
   ShowFP();
+  const TPlayState before = PlayState;
   CheckPlayState();
+  // A disc loaded (or gone) in this tick shows at once, not a tick later.
+  if (PlayState != before) ShowFP();
   ShowNowPlaying();
 }
 

@@ -18,7 +18,8 @@ void TBitmapRgn::SetMask(const QImage& Value) {
 std::optional<QRegion> TBitmapRgn::BuildRegion() const {
   if (FMask.isNull()) return std::nullopt;
   const bool byAlpha = FMask.hasAlphaChannel();
-  const QImage pixels = FMask.convertToFormat(byAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  const QImage pixels =
+      FMask.convertToFormat(byAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   const QRgb transparent = qRgb(static_cast<int>(FTransparentColor & 0xFF),
                                 static_cast<int>((FTransparentColor >> 8) & 0xFF),
                                 static_cast<int>((FTransparentColor >> 16) & 0xFF)) &
