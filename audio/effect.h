@@ -23,9 +23,12 @@ struct TEffectOption {
 struct TEffect {
   const char* Name;
   // The checkbox that switches it on, and its trackbars, read by the streaming thread at the
-  // step of the chain where they are used.
+  // step of the chain where they are used; the effects panel binds its controls of these names
+  // to them, one trackbar to each position.
   std::atomic<bool>* On;
+  const char* CheckBox;
   std::span<std::atomic<int32_t>> Positions = {};
+  std::span<const char* const> TrackBars = {};
   // The trackbars' range: a position outside it is taken as the nearest end, so that no
   // setting can make the block outgrow its buffer or a tap outrun its ring.
   int32_t Lowest = 0;

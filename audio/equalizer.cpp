@@ -72,12 +72,19 @@ void ResetEqualizerHistory() {
   EqHistory = TEqHistory{};
 }
 
+// 31 Hz to 16000 Hz.
+constexpr const char* kBandTrackBars[kEqBands] = {
+    "TrackBar4", "TrackBar5",  "TrackBar6",  "TrackBar7",  "TrackBar8",
+    "TrackBar9", "TrackBar10", "TrackBar11", "TrackBar12", "TrackBar13"};
+
 // The tables are filled again at every range load; the filter history rings on across tracks
 // and skips.
 extern constinit const TEffect EqualizerEffect{
     .Name = "equalizer",
     .On = &EffectSettings.EqualizerOn,
+    .CheckBox = "CheckBox6",
     .Positions = EffectSettings.BandPositions,
+    .TrackBars = kBandTrackBars,
     .Lowest = 0,
     .Highest = 10,
     .Option = {"--eq", "P1,...,P10",

@@ -116,17 +116,22 @@ void ResetEcho() {
 extern constinit const TEffect VocalCancelEffect{
     .Name = "vocal cancel",
     .On = &EffectSettings.VocalCancelOn,
+    .CheckBox = "CheckBox1",
     .Option = {"--vocal", nullptr, "vocal cancel"},
     .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions&) {
       VocalCancel(Block, Length);
     }};
+
+constexpr const char* kEchoTrackBar[] = {"TrackBar3"};
 
 // The ring is cleared at every range load, so each track's echo builds up from silence; a skip
 // and switching the echo off leave it as it is.
 extern constinit const TEffect EchoEffect{
     .Name = "echo",
     .On = &EffectSettings.EchoOn,
+    .CheckBox = "CheckBox3",
     .Positions = {&EffectSettings.EchoPosition, 1},
+    .TrackBars = kEchoTrackBar,
     .Lowest = 0,
     .Highest = 10,
     .Option = {"--echo", "N", "echo on, delay step 0..10 (25 ms each)"},

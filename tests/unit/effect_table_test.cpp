@@ -43,19 +43,42 @@ class EffectTableTest : public ::testing::Test {
 
 TEST_F(EffectTableTest, RowsAreThePanelsEffectsInChainOrder) {
   struct Row {
-    std::string name, option;
+    std::string name, option, checkBox;
     const std::atomic<bool>* on;
     std::vector<const std::atomic<int32_t>*> positions;
+    std::vector<std::string> trackBars;
     int32_t lowest, highest;
   };
   std::vector<const std::atomic<int32_t>*> bands;
   for (const auto& band : EffectSettings.BandPositions)
     bands.push_back(&band);
   const Row expected[] = {
-      {"vocal cancel", "--vocal", &EffectSettings.VocalCancelOn, {}, 0, 0},
-      {"equalizer", "--eq", &EffectSettings.EqualizerOn, bands, 0, 10},
-      {"key shift", "--key", &EffectSettings.KeyShiftOn, {&EffectSettings.KeyPosition}, -5, 5},
-      {"echo", "--echo", &EffectSettings.EchoOn, {&EffectSettings.EchoPosition}, 0, 10},
+      {"vocal cancel", "--vocal", "CheckBox1", &EffectSettings.VocalCancelOn, {}, {}, 0, 0},
+      {"equalizer",
+       "--eq",
+       "CheckBox6",
+       &EffectSettings.EqualizerOn,
+       bands,
+       {"TrackBar4", "TrackBar5", "TrackBar6", "TrackBar7", "TrackBar8", "TrackBar9", "TrackBar10",
+        "TrackBar11", "TrackBar12", "TrackBar13"},
+       0,
+       10},
+      {"key shift",
+       "--key",
+       "CheckBox2",
+       &EffectSettings.KeyShiftOn,
+       {&EffectSettings.KeyPosition},
+       {"TrackBar2"},
+       -5,
+       5},
+      {"echo",
+       "--echo",
+       "CheckBox3",
+       &EffectSettings.EchoOn,
+       {&EffectSettings.EchoPosition},
+       {"TrackBar3"},
+       0,
+       10},
   };
   ASSERT_EQ(EffectTable.size(), std::size(expected));
   for (std::size_t r = 0; r < std::size(expected); ++r) {
@@ -65,10 +88,13 @@ TEST_F(EffectTableTest, RowsAreThePanelsEffectsInChainOrder) {
     EXPECT_EQ(effect.Option.Name, expected[r].option);
     EXPECT_EQ(EffectWithOption(expected[r].option), &effect);
     EXPECT_EQ(effect.On, expected[r].on);
+    EXPECT_EQ(effect.CheckBox, expected[r].checkBox);
     std::vector<const std::atomic<int32_t>*> positions;
     for (const auto& position : effect.Positions)
       positions.push_back(&position);
     EXPECT_EQ(positions, expected[r].positions);
+    EXPECT_EQ(std::vector<std::string>(effect.TrackBars.begin(), effect.TrackBars.end()),
+              expected[r].trackBars);
     if (!positions.empty()) {
       EXPECT_EQ(effect.Lowest, expected[r].lowest);
       EXPECT_EQ(effect.Highest, expected[r].highest);
@@ -171,10 +197,14 @@ std::vector<std::string> Log;
 std::atomic<bool> AddOn{false}, HalveOn{false};
 std::atomic<int32_t> AddPosition{0};
 
+constexpr const char* kAddTrackBar[] = {"TrackBarAdd"};
+
 constinit const TEffect kAdd{
     .Name = "add",
     .On = &AddOn,
+    .CheckBox = "CheckBoxAdd",
     .Positions = {&AddPosition, 1},
+    .TrackBars = kAddTrackBar,
     .Lowest = 0,
     .Highest = 3,
     .Option = {"--add", "N", "add N"},
@@ -190,6 +220,7 @@ constinit const TEffect kAdd{
 constinit const TEffect kHalve{
     .Name = "halve",
     .On = &HalveOn,
+    .CheckBox = "CheckBoxHalve",
     .Option = {"--halve", nullptr, "halve"},
     .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions&) {
       Log.push_back("halve " + std::to_string(Length));
