@@ -1,7 +1,6 @@
 #include "audio/effect_table.h"
 
 #include <algorithm>
-#include <iterator>
 
 // Each effect's entry, defined beside its processing. A new effect is one more line here, in
 // its place in the chain.
