@@ -28,6 +28,7 @@
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
+#include "audio/wav_container.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/emulated/emulated_drive.h"

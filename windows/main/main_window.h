@@ -19,8 +19,8 @@ class QAction;
 class QMenu;
 class TBitmapRgn;
 class TMprisService;
+class TPlayerEngine;
 class TTrayIcon;
-class VOBU;
 
 namespace Ui {
 class TForm1;
@@ -120,7 +120,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<Ui::TForm1> ui_;
   TDragState drag_;
   bool closed_ = false;
-  std::unique_ptr<VOBU> stream_;
+  std::unique_ptr<TPlayerEngine> engine_;
   std::unique_ptr<TMprisService> mpris_;
   std::string toolTip_ = "Velora";
 };
