@@ -211,10 +211,13 @@ TEST_F(ProgramEditorTest, ReopenedAfterADiscChangeShowsNewTracksAndTheOldProgram
 }
 
 TEST_F(ProgramEditorTest, CloseButtonHidesTheEditorAndClearsItsFlag) {
-  EditorShown = true;
+  // The editor stands in for the program's.
+  Form5 = &editor_;
+  EXPECT_TRUE(EditorShown());
   QTest::mouseClick(Button(EditorButton::Close), Qt::LeftButton);
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EditorShown());
   EXPECT_FALSE(editor_.isVisible());
+  Form5 = nullptr;
 }
 
 TEST_F(ProgramEditorTest, ControlsCarryTheirHints) {

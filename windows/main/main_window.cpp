@@ -37,8 +37,14 @@
 #include "windows/visualization/vis_plugins.h"
 
 TForm1* Form1 = nullptr;
-bool EffectsPanelShown = false;
-bool EditorShown = false;
+
+bool EffectsPanelShown() {
+  return Form4 != nullptr && Form4->isVisible();
+}
+
+bool EditorShown() {
+  return Form5 != nullptr && Form5->isVisible();
+}
 
 namespace {
 
@@ -214,8 +220,6 @@ void TForm1::FormCreate() {
   ShowMessagesInBoxes(this);
   HandleMessages(false);
   LoadSettings();
-  EffectsPanelShown = false;
-  EditorShown = false;
   engine_->FindDrives();
   StartTitleLookup();
   mpris_ = TMprisService::Start(MediaControls);
@@ -343,8 +347,6 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::SpeedButton6Click() {
-  EffectsPanelShown = false;
-  EditorShown = false;
   Form4->hide();
   Form5->hide();
   // Without a notification area there would be no way back from hidden windows.
@@ -372,16 +374,13 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton8Click() {
-  if (EffectsPanelShown) {
+  if (EffectsPanelShown()) {
     Form4->hide();
-    EffectsPanelShown = false;
     return;
   }
   Form5->close();
-  EditorShown = false;
   Form4->move(pos() + kSideWindowOffset);
   Form4->show();
-  EffectsPanelShown = true;
 }
 
 void TForm1::SpeedButton9Click() {
@@ -436,11 +435,9 @@ void TForm1::ChooseMode(TPlayMode Mode) {
   // The other modes take effect at the next track change, without stopping what plays.
   if (PlayMode != pmProgram) return;
   StopPlay();
-  EffectsPanelShown = false;
   Form4->close();
   Form5->move(pos() + kSideWindowOffset);
   Form5->show();
-  EditorShown = true;
 }
 
 void TForm1::OpenVelora1Click() {
@@ -494,6 +491,6 @@ void TForm1::TrayIcon1Click() {
 void TForm1::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
   move(pos() + distance);
-  if (EffectsPanelShown) Form4->move(Form4->pos() + distance);
-  if (EditorShown) Form5->move(Form5->pos() + distance);
+  if (EffectsPanelShown()) Form4->move(Form4->pos() + distance);
+  if (EditorShown()) Form5->move(Form5->pos() + distance);
 }

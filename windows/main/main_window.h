@@ -27,9 +27,10 @@ class TForm1;
 }
 
 // The side window shown beside the main window: the effects panel or the program editor,
-// never both. Each panel's own close clears its flag.
-extern bool EffectsPanelShown;
-extern bool EditorShown;
+// never both. Each is whether its window is visible, so every way it is shown or closed
+// (its own button, the main window's, the window system) is seen alike.
+bool EffectsPanelShown();
+bool EditorShown();
 
 // The tips of the day, in their order.
 QStringList TipsOfTheDay();
