@@ -20,31 +20,12 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_bytes.h"
 
 namespace {
 
 constexpr int32_t kBlock = 37632;
 constexpr std::size_t kHeader = 44;
-
-std::string Le(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i)
-    out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
-
-// The header for 16-bit stereo PCM at 44100 Hz with D data bytes, built byte by byte.
-std::string ExpectedHeader(uint32_t D) {
-  return "RIFF" + Le(D + 36, 4) + "WAVE" + "fmt " + Le(16, 4) + Le(1, 2) + Le(2, 2) + Le(44100, 4) +
-         Le(176400, 4) + Le(4, 2) + Le(16, 2) + "data" + Le(D, 4);
-}
-
-std::string Samples(int32_t length, int seed) {
-  std::string out(static_cast<std::size_t>(length), '\0');
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>((i * 7 + seed * 13) % 251);
-  return out;
-}
 
 class WavContainerTest : public testing::Test {
  protected:
@@ -88,11 +69,11 @@ class WavContainerTest : public testing::Test {
 
 TEST_F(WavContainerTest, HeaderCountsTheSoundOnDiskAfterEveryBlock) {
   auto wav = Open(5292000);
-  EXPECT_EQ(File(), ExpectedHeader(5292000)) << "the provisional size until the first block";
+  EXPECT_EQ(File(), ExpectedWavHeader(5292000)) << "the provisional size until the first block";
   for (const int32_t length : {kBlock, 28224, 47040, 1, kBlock}) {
     SCOPED_TRACE(length);
     Append(*wav, length);
-    EXPECT_TRUE(File() == ExpectedHeader(Size()) + data_);
+    EXPECT_TRUE(File() == ExpectedWavHeader(Size()) + data_);
   }
 }
 
@@ -100,8 +81,8 @@ TEST_F(WavContainerTest, HeaderCountsTheSoundOnDiskAfterEveryBlock) {
 // disk, and the file is let go.
 TEST_F(WavContainerTest, EveryEndLeavesATrueHeaderAndTheFileClosed) {
   enum class End { kFinished, kDropped, kCutShortThenFinished, kCutShortThenDropped };
-  for (const End end : {End::kFinished, End::kDropped, End::kCutShortThenFinished,
-                        End::kCutShortThenDropped}) {
+  for (const End end :
+       {End::kFinished, End::kDropped, End::kCutShortThenFinished, End::kCutShortThenDropped}) {
     SCOPED_TRACE(static_cast<int>(end));
     data_.clear();
     auto wav = Open(176400);
@@ -115,7 +96,7 @@ TEST_F(WavContainerTest, EveryEndLeavesATrueHeaderAndTheFileClosed) {
       EXPECT_EQ(appended.Bytes, 1000);
       EXPECT_EQ(appended.Error, EFBIG);
       data_ += block.substr(0, 1000);
-      EXPECT_TRUE(File() == ExpectedHeader(Size()) + data_) << "true right after the cut";
+      EXPECT_TRUE(File() == ExpectedWavHeader(Size()) + data_) << "true right after the cut";
     }
     EXPECT_TRUE(FileHeld());
     if (end == End::kFinished || end == End::kCutShortThenFinished) {
@@ -123,7 +104,7 @@ TEST_F(WavContainerTest, EveryEndLeavesATrueHeaderAndTheFileClosed) {
     }
     wav.reset();
     EXPECT_FALSE(FileHeld());
-    EXPECT_TRUE(File() == ExpectedHeader(Size()) + data_);
+    EXPECT_TRUE(File() == ExpectedWavHeader(Size()) + data_);
   }
 }
 
@@ -142,7 +123,7 @@ TEST_F(WavContainerTest, HoldsAtMostTwoGibibytesLessAByte) {
   for (const int64_t claim : {int64_t{-1}, int64_t{1} << 40}) {
     SCOPED_TRACE(claim);
     Open(claim);
-    EXPECT_EQ(File(), ExpectedHeader(claim < 0 ? 0 : kMax));
+    EXPECT_EQ(File(), ExpectedWavHeader(claim < 0 ? 0 : kMax));
   }
 
   auto wav = Open(0);
@@ -157,7 +138,7 @@ TEST_F(WavContainerTest, HoldsAtMostTwoGibibytesLessAByte) {
   const TRecordContainer::TAppended last = wav->Append(block.data(), 100, kMax - 100);
   EXPECT_EQ(last.Bytes, 100);
   EXPECT_EQ(std::filesystem::file_size(path_), kHeader + kMax);
-  EXPECT_EQ(Head(), ExpectedHeader(kMax));
+  EXPECT_EQ(Head(), ExpectedWavHeader(kMax));
 }
 
 }  // namespace
