@@ -54,8 +54,7 @@ class Form1Waits : public LoadedForm1Test {
     SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
   }
   void TearDown() override {
-    EffectSettings.RecordOn = false;
-    EffectSettings.RecordFileName.clear();
+    ResetEffectSettings();
     LoadedForm1Test::TearDown();
   }
 

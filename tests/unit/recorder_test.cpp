@@ -47,8 +47,7 @@ class RecorderTest : public testing::Test {
   void TearDown() override {
     StopRecording();
     SetMessageHandler(nullptr);
-    EffectSettings.RecordOn = false;
-    EffectSettings.RecordFileName.clear();
+    ResetEffectSettings();
     RangeLength = 0;
   }
 
