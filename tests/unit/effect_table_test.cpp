@@ -16,7 +16,6 @@
 #include "audio/equalizer.h"
 #include "audio/key_shift.h"
 #include "audio/vocal_echo.h"
-#include "tests/support/engine_fixture.h"
 
 namespace {
 
