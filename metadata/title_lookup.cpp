@@ -28,7 +28,7 @@ int RetryAfterSeconds(const QNetworkReply* reply, int limit) {
 
 // Moves what the reply holds into Body, at most one byte past Limit; true when it is over.
 bool TakeUpTo(QNetworkReply* reply, QByteArray& body, qint64 limit) {
-  body += reply->read(std::max<qint64>(0, limit + 1 - body.size()));
+  if (reply->isOpen()) body += reply->read(std::max<qint64>(0, limit + 1 - body.size()));
   return body.size() > limit;
 }
 
