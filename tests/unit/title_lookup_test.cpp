@@ -357,12 +357,14 @@ TEST_P(UnwritableCacheTest, TitlesAreShownAndKeptForTheRun) {
   testing::internal::CaptureStderr();
   TTitleLookup& lookup = Lookup();
   LookUpAndWait(lookup, Disc());
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->Tracks.at(1).Title, "Track 2");
-  EXPECT_EQ(ReadCachedTitles(Disc()), found);
+  const std::optional<TReleaseTitles> first = found;
+  const std::optional<TReleaseTitles> kept = ReadCachedTitles(Disc());
   LookUpAndWait(lookup, Disc());
   const std::string noted = testing::internal::GetCapturedStderr();
   full.reset();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Tracks.at(1).Title, "Track 2");
+  EXPECT_EQ(kept, first);
   EXPECT_TRUE(found);
   const std::string line = "velora: cannot write the title cache in " + TitleCacheFolder();
   EXPECT_EQ(noted.find(line), 0u) << noted;
