@@ -67,7 +67,7 @@ covers)
     stand_in "$name" "cover=$cover" || continue
     export XDG_CACHE_HOME=$work/cache-$name
     # The cover is asked for a second after the titles; the run lasts three.
-    timeout 20 "$tool" --track 2 --seconds 3 >"$work/$name.out" 2>&1
+    timeout -k 5 20 "$tool" --track 2 --seconds 3 >"$work/$name.out" 2>&1
     status=$?
     [ "$status" = 0 ] || fail "$name: velora-engine ended with $status: $(cat "$work/$name.out")"
     grep -q "^disc title: $album\$" "$work/$name.out" || fail "$name: no titles: $(cat "$work/$name.out")"
@@ -81,7 +81,7 @@ titles)
   for titles in gzip redirect; do
     stand_in "$titles" "titles=$titles" || continue
     export XDG_CACHE_HOME=$work/cache-$titles
-    timeout 20 "$tool" >"$work/$titles.out" 2>"$work/$titles.err" || fail "$titles: velora-drives failed"
+    timeout -k 5 20 "$tool" >"$work/$titles.out" 2>"$work/$titles.err" || fail "$titles: velora-drives failed"
     grep -q "^    disc ID: $disc_id\$" "$work/$titles.out" || fail "$titles: $(cat "$work/$titles.out")"
     ! grep -q "title: $album" "$work/$titles.out" || fail "$titles: the titles were taken"
     [ ! -e "$XDG_CACHE_HOME/velora/$disc_id.json" ] || fail "$titles: the titles were cached"
@@ -93,7 +93,7 @@ titles)
   # not kept.
   stand_in plain || exit 1
   echo "a file" >"$work/cache-file"
-  XDG_CACHE_HOME=$work/cache-file/cache timeout 20 "$tool" >"$work/unkept.out" 2>"$work/unkept.err" ||
+  XDG_CACHE_HOME=$work/cache-file/cache timeout -k 5 20 "$tool" >"$work/unkept.out" 2>"$work/unkept.err" ||
     fail "unkept: velora-drives failed"
   grep -q "^    title: $album\$" "$work/unkept.out" || fail "unkept: no titles: $(cat "$work/unkept.out")"
   [ "$(grep -c "$cache_note" "$work/unkept.err")" = 1 ] || fail "unkept: $(cat "$work/unkept.err")"
@@ -105,7 +105,7 @@ titles)
     export XDG_CACHE_HOME=$work/cache-together-$round
     runs=()
     for run in 1 2 3 4; do
-      timeout 20 "$tool" >"$work/together-$round-$run.out" 2>"$work/together-$round-$run.err" &
+      timeout -k 5 20 "$tool" >"$work/together-$round-$run.out" 2>"$work/together-$round-$run.err" &
       runs+=($!)
     done
     for run in 1 2 3 4; do
