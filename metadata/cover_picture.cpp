@@ -173,7 +173,9 @@ QImage DecodePng(const QByteArray& data) {
 }  // namespace
 
 QByteArray CoverPng(const QByteArray& Reply) {
-  const QImage picture = IsJpeg(Reply) ? DecodeJpeg(Reply) : IsPng(Reply) ? DecodePng(Reply) : QImage();
+  const QImage picture = IsJpeg(Reply)  ? DecodeJpeg(Reply)
+                         : IsPng(Reply) ? DecodePng(Reply)
+                                        : QImage();
   if (picture.isNull()) return {};
   QByteArray png;
   QBuffer output(&png);

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "audio/stream_state.h"
-#include "cdrom/drive_list.h"
 #include "cdrom/cd_rom.h"
 #include "cdrom/disc_id.h"
+#include "cdrom/drive_list.h"
 #include "platform/message_box.h"
 #include "player/disc_titles.h"
 #include "settings/settings.h"

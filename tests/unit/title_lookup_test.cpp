@@ -216,11 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                   return THttpReply{200, "<html>this is no picture</html>"};
                 },
                 true},
-        BadCase{"GzipOverTheLimit",
-                [](const TDiscId& d) { return Gzipped(Padded(d, 42 * kMiB)); },
+        BadCase{"GzipOverTheLimit", [](const TDiscId& d) { return Gzipped(Padded(d, 42 * kMiB)); },
                 [] { return THttpReply{}; }, false},
-        BadCase{"GzipNotAskedFor",
-                [](const TDiscId& d) { return Gzipped(Padded(d, 1000)); },
+        BadCase{"GzipNotAskedFor", [](const TDiscId& d) { return Gzipped(Padded(d, 1000)); },
                 [] { return THttpReply{}; }, false},
         BadCase{"CoverSvgzBomb",
                 [](const TDiscId& d) { return Json(DiscIdReply({ReleaseFor(d)}, d)); },
