@@ -86,7 +86,9 @@ void TTitleLookup::AskForCover(const std::string& DiscId, const std::string& Rel
     // Decoded on a worker thread: even within its bounds a picture can take a while.
     const int question = question_;
     auto* decoding = new QFutureWatcher<QByteArray>(&context_);
+    ++underWay_;
     QObject::connect(decoding, &QFutureWatcherBase::finished, &context_, [=, this] {
+      --underWay_;
       decoding->deleteLater();
       if (question != question_) return;
       if (WriteCachedCover(DiscId, decoding->result())) CoverFound(CachedCoverPath(DiscId));
@@ -102,8 +104,12 @@ void TTitleLookup::Get(const QUrl& Url, qint64 Limit,
   // Reserved now, so that a second request waits its turn behind this one.
   nextSendMs_ = clock_.elapsed() + wait + limits_.IntervalMs;
   // Precise: a coarse timer may fire up to 5 % early, sooner than the service asked.
+  ++underWay_;
   QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, &context_, [=, this] {
-    if (question == question_) Send(Url, Limit, Done);
+    if (question == question_)
+      Send(Url, Limit, Done);
+    else
+      --underWay_;
   });
 }
 
@@ -152,6 +158,7 @@ void TTitleLookup::Send(const QUrl& Url, qint64 Limit,
 
 void TTitleLookup::Finished(QNetworkReply* Reply, int Question, const QByteArray& Body,
                             const std::function<void(const QByteArray& Body)>& Done) {
+  --underWay_;
   Reply->deleteLater();
   const int status = Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status == 503 || status == 429) {

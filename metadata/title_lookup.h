@@ -54,6 +54,9 @@ class TTitleLookup {
 
   // The titles of the last disc asked for are still awaited.
   bool Pending() const { return pending_; }
+  // Nothing is under way: no request waits to be sent or for its answer, no picture is being
+  // decoded.
+  bool Idle() const { return underWay_ == 0; }
 
  private:
   // Sends a GET once the spacing allows it; Done gets the whole body of a 200 reply, or is not
@@ -76,4 +79,6 @@ class TTitleLookup {
   qint64 nextSendMs_ = 0;
   int question_ = 0;
   bool pending_ = false;
+  // Requests waiting or sent, and pictures being decoded.
+  int underWay_ = 0;
 };

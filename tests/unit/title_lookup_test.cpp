@@ -77,13 +77,8 @@ class TitleLookupTest : public testing::Test {
         disc, [this](const TReleaseTitles& titles) { found = titles; },
         [this](const std::string& path) { cover = path; });
     ASSERT_TRUE(RunUntil([&] { return !lookup.Pending(); }));
-    // A cover asked for after the titles: its request has been answered once the server has
-    // seen it and the event loop has had a moment more.
-    const std::size_t seen = server.Requests().size();
-    if (found && found->FrontCover) {
-      ASSERT_TRUE(RunUntil([&] { return server.Requests().size() > seen || !cover.empty(); }));
-    }
-    RunUntil([] { return false; }, 300);
+    // The cover, when one is asked for, has come or been refused once nothing is under way.
+    ASSERT_TRUE(RunUntil([&] { return lookup.Idle(); }));
   }
 
   TempDir home;
