@@ -10,10 +10,15 @@ Each HOSTILE word makes it answer as a hostile service would:
   cover=scans:JPEG    the progressive JPEG file JPEG, its last scan repeated up to 2 MiB
   titles=gzip         the titles are sent gzip-compressed, padded with spaces to 42 MiB
   titles=redirect     the titles are a redirect to the same path on http://0.0.0.0:PORT/moved
-  titles=together:N   no titles are answered until N requests for them wait"""
+  titles=together:N   no titles are answered until N requests for them wait
+  titles=held:FILE    the titles are answered once FILE exists, noted in LOG as
+                      "answered<TAB>PATH-AND-QUERY"; a client that hangs up first is noted
+                      as "abandoned<TAB>PATH-AND-QUERY"""
 import functools
 import http.server
 import os
+import select
+import socket
 import sys
 import threading
 import zlib
@@ -78,6 +83,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 body = self.translate_file()
                 return self.answer(gzip_stream(body, 42 * MIB, b""), "application/json",
                                    [("Content-Encoding", "gzip")])
+            if hostile.get("titles", "").startswith("held:"):
+                if not self.hold(hostile["titles"][len("held:"):]):
+                    return None
             if hostile.get("titles", "").startswith("together:"):
                 try:
                     self.server.together.wait(timeout=20)
@@ -86,6 +94,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path.startswith("/moved/"):
             self.path = self.path[len("/moved"):]
         return super().do_GET()
+
+    def hold(self, release_file):
+        """Waits (at most 30 s) until release_file exists: True, or the client hung up: False."""
+        for _ in range(600):
+            readable, _, _ = select.select([self.connection], [], [], 0.05)
+            if readable and not self.connection.recv(1, socket.MSG_PEEK):
+                self.note("abandoned")
+                return False
+            if os.path.exists(release_file):
+                self.note("answered")
+                return True
+        return True
+
+    def note(self, what):
+        with self.server.log_lock, open(self.server.log_path, "a", encoding="utf-8") as log:
+            log.write(f"{what}\t{self.path}\n")
 
     def translate_file(self):
         with open(self.translate_path(self.path.split("?")[0]), "rb") as f:
