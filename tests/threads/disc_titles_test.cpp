@@ -158,7 +158,8 @@ TEST_F(DiscTitlesTest, SwitchedOffWhileAskingEndsTheLookup) {
   LookUpTitles = false;
   CancelTitleLookup();
   EXPECT_FALSE(TitleLookupPending());
-  ASSERT_TRUE(TickUntil([&] { return server->Abandoned() == 1; }));
+  // Well within the request's own time-out (10 s), which would end it too.
+  ASSERT_TRUE(TickUntil([&] { return server->Abandoned() == 1; }, std::chrono::seconds(5)));
   server->ReleaseHeld();
   EXPECT_EQ(server->Requests().size(), 2u);
   EXPECT_TRUE(DiscTitles.TrackTitles[1].empty());
