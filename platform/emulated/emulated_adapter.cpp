@@ -55,9 +55,9 @@ HostAdapterList MakeEmulatedAdaptersFromEnvironment() {
   std::vector<EmulatedHostAdapter*> emulated;
   for (std::size_t first = 0; first < paths.size(); first += EmulatedHostAdapter::kMostDrives) {
     const std::size_t end = std::min(paths.size(), first + EmulatedHostAdapter::kMostDrives);
-    auto adapter = std::make_unique<EmulatedHostAdapter>(std::vector<std::string>(
-        paths.begin() + static_cast<std::ptrdiff_t>(first),
-        paths.begin() + static_cast<std::ptrdiff_t>(end)));
+    auto adapter = std::make_unique<EmulatedHostAdapter>(
+        std::vector<std::string>(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                                 paths.begin() + static_cast<std::ptrdiff_t>(end)));
     emulated.push_back(adapter.get());
     adapters.push_back(std::move(adapter));
   }

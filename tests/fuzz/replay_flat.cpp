@@ -1,6 +1,7 @@
 // Runs a fuzz target outside libFuzzer: every input of its corpus folder, many times over. The
 // first pass warms every cache up; after it, the heap in use must not grow from pass to pass,
-// or a long fuzzing run would end in its memory limit.
+// or a long fuzzing run would end in its memory limit. glibc counts the blocks in its per-thread
+// cache and fast bins as in use: the test turns them off (GLIBC_TUNABLES) to count exactly.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,8 @@ std::size_t HeapInUse() {
 }
 
 void RunAll(const std::vector<std::vector<uint8_t>>& inputs) {
-  for (const auto& input : inputs) LLVMFuzzerTestOneInput(input.data(), input.size());
+  for (const auto& input : inputs)
+    LLVMFuzzerTestOneInput(input.data(), input.size());
 }
 
 }  // namespace
@@ -51,14 +53,14 @@ int main(int argc, char** argv) {
   constexpr int kPasses = 20;
   RunAll(inputs);
   const std::size_t warm = HeapInUse();
-  for (int pass = 1; pass < kPasses; ++pass) RunAll(inputs);
+  for (int pass = 1; pass < kPasses; ++pass)
+    RunAll(inputs);
   const std::size_t after = HeapInUse();
   const std::size_t grown = after > warm ? after - warm : 0;
   std::printf("%zu inputs, %d passes: heap in use %zu bytes after the first, %zu after the last\n",
               inputs.size(), kPasses, warm, after);
-  // A few allocations may still settle after the first pass; a run that keeps anything adds
-  // that much again every pass.
-  if (grown > 4096) {
+  // A run that keeps anything adds it again every pass; a few bytes may still settle.
+  if (grown > 1024) {
     std::fprintf(stderr, "the heap grew by %zu bytes over %d passes\n", grown, kPasses - 1);
     return 1;
   }

@@ -115,9 +115,7 @@ TEST_P(SingleInstanceUnusableRuntime, LockGoesIntoTheFallbackFolder) {
 const UnusableRuntime kUnusableRuntimes[] = {
     {"Missing", [](const std::string&, const std::string&) {}},
     {"AFile",
-     [](const std::string& path, const std::string&) {
-       ASSERT_TRUE(std::ofstream(path).good());
-     }},
+     [](const std::string& path, const std::string&) { ASSERT_TRUE(std::ofstream(path).good()); }},
     {"OpenToOthers",
      [](const std::string& path, const std::string&) {
        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
