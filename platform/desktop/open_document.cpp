@@ -25,7 +25,8 @@ void OpenDocument(const std::string& Target) {
   const QUrl url =
       IsAddress(target) ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
   if (QDesktopServices::openUrl(url)) return;
-  ShowMessage("Velora could not open " + url.toDisplayString().toStdString() +
+  const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+  ShowMessage("Velora could not open " + shown.toStdString() +
               ": the desktop has no program to open it with. Install xdg-utils (sudo apt "
               "install xdg-utils), which opens files, web pages and mail the desktop's way.");
 }

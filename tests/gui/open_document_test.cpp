@@ -55,7 +55,7 @@ TEST(OpenDocument, ADesktopThatCannotOpenIsToldOfAndXdgUtilsNamed) {
   OpenDocument("/opt/velora/velora~1.hlp");
   SetMessageHandler({});
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("could not open file:///opt/velora/velora~1.hlp"), std::string::npos)
+  EXPECT_NE(messages[0].find("could not open /opt/velora/velora~1.hlp:"), std::string::npos)
       << messages[0];
   EXPECT_NE(messages[0].find("xdg-utils"), std::string::npos) << messages[0];
 }
