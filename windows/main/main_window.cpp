@@ -139,8 +139,8 @@ TForm1::TForm1(QWidget* Owner)
   const QImage star = PictureFor(":/images/star.png", this);
   ui_->Image1->setPixmap(QPixmap::fromImage(star));
   // The time and the track number stay whole in whatever font stands in.
-  FitFont(ui_->Label1, "00:00");
-  FitFont(ui_->Label2, "00/00");
+  FitFontWhenPainted(ui_->Label1, "00:00");
+  FitFontWhenPainted(ui_->Label2, "00/00");
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
   Image4 = QIcon(":/images/mark_random.png");
@@ -559,6 +559,9 @@ void TForm1::TakeSideWindows() {
   BitmapRgn1->ApplyRegion();
   starRegion_ = mask();
   QRect box(QPoint(0, 0), size());
+  // Their shapes are needed now, not at their first showing.
+  Form4->TakePicture();
+  Form5->TakePicture();
   for (QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
     side->setParent(this);
     // Hidden until opened, not shown with the star.

@@ -1,5 +1,6 @@
 #include "windows/parts/fitted_font.h"
 
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
@@ -7,6 +8,26 @@
 namespace {
 
 constexpr int kSmallestPixels = 6;
+
+// Fits its widget's font at the widget's first paint, then goes.
+class TFitAtFirstPaint : public QObject {
+ public:
+  TFitAtFirstPaint(QWidget* Widget, QString Widest) : QObject(Widget), widest_(std::move(Widest)) {
+    Widget->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) {
+      FitFont(static_cast<QWidget*>(Watched), widest_);
+      deleteLater();
+      Watched->removeEventFilter(this);
+    }
+    return false;
+  }
+
+ private:
+  const QString widest_;
+};
 
 }  // namespace
 
@@ -22,4 +43,8 @@ QFont FittedFont(const QFont& Font, const QString& Widest, int Width) {
 
 void FitFont(QWidget* Widget, const QString& Widest) {
   Widget->setFont(FittedFont(Widget->font(), Widest, Widget->width()));
+}
+
+void FitFontWhenPainted(QWidget* Widget, const QString& Widest) {
+  new TFitAtFirstPaint(Widget, Widest);
 }
