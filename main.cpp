@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "platform/desktop/font_preload.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   // Before anything else: a second copy ends here, with no window and no message.
   const platform::TSingleInstance instance("Velora");
   if (instance.State() == platform::TInstanceLock::kHeldElsewhere) return 0;
+  // While Qt connects to the display and the windows are made.
+  const std::jthread fonts = PreloadFontConfiguration();
 
   // A recording that meets the file size limit is stopped and reported, not the program ended.
   platform::IgnoreFileSizeSignal();
