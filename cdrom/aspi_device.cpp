@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/event.h"
 #include "platform/message_loop.h"
+#include "platform/scsi/byte_order.h"
 
 using namespace aspi;
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "cdrom/aspi_device.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
 namespace aspi {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/scsi_opcodes.h"
 #include "platform/emulated/emulated_read_cd.h"
+#include "platform/scsi/cd_text_format.h"
+#include "platform/scsi/scsi_opcodes.h"
 
 namespace aspi {
 namespace {

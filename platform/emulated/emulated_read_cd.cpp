@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/cd_sector.h"
+#include "platform/scsi/byte_order.h"
 
 namespace aspi {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
 #include "platform/emulated/msf.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
 namespace aspi {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/aspi/host_adapter.h"
-#include "platform/aspi/scsi_sense.h"
 #include "platform/emulated/disc_layout.h"
+#include "platform/scsi/scsi_sense.h"
 
 namespace aspi {
 

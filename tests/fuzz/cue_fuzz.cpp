@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
 #include "platform/emulated/cd_text_packs.h"
 #include "platform/emulated/cue_sheet.h"
 #include "platform/emulated/disc_layout.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/scsi_opcodes.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cdrom/cd_rom.h"
-#include "platform/aspi/byte_order.h"
+#include "platform/scsi/byte_order.h"
 #include "tests/support/cd_text_packs.h"
 #include "tests/support/fake_drive_fixture.h"
 

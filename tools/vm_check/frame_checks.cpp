@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/scsi_opcodes.h"
 #include "platform/emulated/cd_sector.h"
 #include "platform/emulated/msf.h"
 #include "platform/file_io.h"
+#include "platform/scsi/scsi_opcodes.h"
 #include "tools/vm_check/drive_probe.h"
 #include "tools/vm_check/vm_cases.h"
 
