@@ -10,6 +10,7 @@
 #include "platform/scsi/byte_order.h"
 
 using namespace aspi;
+using namespace scsi;
 
 const char* const ASPIErrorText[] = {
     "Err_None",

@@ -6,6 +6,7 @@
 #include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
+using namespace scsi;
 
 bool TASPIDevice::SendCdb6(uint8_t Opcode, uint32_t Address, uint8_t Byte4, void* Buffer,
                            uint32_t BufferLength, uint8_t Direction, uint32_t Timeout) {

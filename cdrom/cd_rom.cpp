@@ -8,7 +8,8 @@
 #include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
-using namespace aspi::op;
+using namespace scsi;
+using namespace scsi::op;
 
 namespace {
 

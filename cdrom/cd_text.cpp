@@ -3,7 +3,7 @@
 #include "platform/scsi/byte_order.h"
 #include "platform/scsi/cd_text_format.h"
 
-using namespace aspi;
+using namespace scsi;
 
 namespace {
 

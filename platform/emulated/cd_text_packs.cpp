@@ -8,7 +8,9 @@
 #include "platform/scsi/byte_order.h"
 #include "platform/scsi/cd_text_format.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace scsi;
 namespace {
 
 // Sequence numbers of one block run from 0 to 255; three of them are the size information's.
@@ -170,4 +172,4 @@ std::vector<uint8_t> BuildCdTextPacks(const CueSheet& sheet) {
   return packs;
 }
 
-}  // namespace aspi
+}  // namespace emulated

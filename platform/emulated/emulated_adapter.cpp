@@ -3,7 +3,10 @@
 
 #include "platform/emulated/emulated_drive.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
 std::vector<std::string> SplitImageList(std::string_view list) {
@@ -57,4 +60,4 @@ std::unique_ptr<HostAdapter> MakeEmulatedAdapterFromEnvironment() {
   return adapter;
 }
 
-}  // namespace aspi
+}  // namespace emulated

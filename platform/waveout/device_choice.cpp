@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/waveout/alsa_sink.h"
 #include "platform/waveout/clock_sink.h"
 
@@ -26,10 +26,10 @@ double ParseAudioSpeed(const char* Text) {
   double speed = 0.0;
   auto [stop, error] = std::from_chars(Text, end, speed);
   if (error == std::errc() && stop == end && std::isfinite(speed) && speed > 0.0) return speed;
-  std::fprintf(stderr,
-               "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
-               "speed\n",
-               Text);
+  platform::Log(platform::LogLevel::warning,
+                "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
+                "speed",
+                Text);
   return 1.0;
 }
 

@@ -30,7 +30,7 @@ void InstallDrive() {
   auto adapter = std::make_unique<FakeHostAdapter>();
   adapter->AddDevice(0, 0, aspi::DTYPE_CDROM);
   adapter->SetResponder([](aspi::ScsiCommand& command) {
-    if (command.cdb[0] == aspi::op::kReadToc) AnswerData(command, Reply);
+    if (command.cdb[0] == scsi::op::kReadToc) AnswerData(command, Reply);
   });
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(adapter));
@@ -52,12 +52,12 @@ struct Descriptor {
 std::vector<Descriptor> Claimed(const uint8_t* data, std::size_t size) {
   uint8_t padded[kReplyBytes] = {};
   std::copy_n(data, std::min(size, kReplyBytes), padded);
-  const int length = aspi::BigEndian16(padded);
+  const int length = scsi::BigEndian16(padded);
   const int count = std::min(std::max(length - 2, 0) / 8, kTocEntries);
   std::vector<Descriptor> descriptors;
   for (int i = 0; i < count; ++i) {
     const uint8_t* d = &padded[4 + 8 * i];
-    descriptors.push_back({d[2] < 100 && (d[1] & 0x04) == 0, aspi::BigEndian32(&d[4])});
+    descriptors.push_back({d[2] < 100 && (d[1] & 0x04) == 0, scsi::BigEndian32(&d[4])});
   }
   return descriptors;
 }

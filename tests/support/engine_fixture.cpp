@@ -36,7 +36,7 @@ void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
   ResetEcho();
   ResetEqualizerHistory();
 
-  auto emulated = std::make_unique<aspi::EmulatedHostAdapter>(cuePaths);
+  auto emulated = std::make_unique<emulated::EmulatedHostAdapter>(cuePaths);
   adapter = emulated.get();
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(emulated));
@@ -54,7 +54,7 @@ void EngineTest::TearDown() {
   aspi::InstallHostAdapters({});
 }
 
-aspi::EmulatedDrive& EngineTest::Drive(int index) {
+emulated::EmulatedDrive& EngineTest::Drive(int index) {
   return adapter->Drive(index);
 }
 

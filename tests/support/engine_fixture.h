@@ -22,7 +22,7 @@ class EngineTest : public ::testing::Test {
 
   // One emulated drive per image, the drive list built, the streaming thread started.
   void StartEngine(const std::vector<std::string>& cuePaths);
-  aspi::EmulatedDrive& Drive(int index = 0);
+  emulated::EmulatedDrive& Drive(int index = 0);
 
   // Runs status ticks (and the message loop) until `done` holds; a failure and false after the
   // time-out.
@@ -38,7 +38,7 @@ class EngineTest : public ::testing::Test {
 
   TempConfigHome config;
   TempDir files;
-  aspi::EmulatedHostAdapter* adapter = nullptr;
+  emulated::EmulatedHostAdapter* adapter = nullptr;
   std::unique_ptr<VOBU> stream;
 };
 

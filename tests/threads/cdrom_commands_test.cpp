@@ -9,6 +9,7 @@
 #include "tests/support/fake_drive_fixture.h"
 
 using namespace aspi;
+using namespace scsi;
 using namespace std::string_view_literals;
 using Bytes = std::vector<uint8_t>;
 

@@ -15,6 +15,8 @@
 #include "tests/support/disc_image.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 using Sense = std::tuple<int, int, int>;
 

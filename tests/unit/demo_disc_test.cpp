@@ -17,6 +17,8 @@
 #include "tests/support/temp_dir.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

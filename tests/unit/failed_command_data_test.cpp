@@ -13,6 +13,8 @@
 #include "tests/support/disc_image.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 
 namespace {
 

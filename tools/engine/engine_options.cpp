@@ -25,6 +25,7 @@ const char* const kEngineUsage =
     "  --key P            key shift on, position -5..5 (positive is higher)\n"
     "  --echo N           echo on, delay step 0..10 (25 ms each)\n"
     "  --seconds S        stop after S seconds of wall time\n"
+    "  --verbose          log every drive failure with its sense, and the detail\n"
     "  --help             this text\n"
     "Exit status:\n"
     "  0      the sequence ended, or --seconds ran out\n"
@@ -36,7 +37,8 @@ const char* const kEngineUsage =
     "  6      the wave device would not open\n"
     "  128+N  stopped by signal N; the recording is finished\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
-    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
+    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "VELORA_LOG (debug, info, warning or error: the least a logged message tells).\n";
 
 namespace {
 
@@ -96,6 +98,10 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     }
     if (arg == "--vocal") {
       options.vocal = true;
+      continue;
+    }
+    if (arg == "--verbose") {
+      options.verbose = true;
       continue;
     }
     if (i + 1 >= argc) Fail("unknown argument or missing value: " + arg);

@@ -20,6 +20,7 @@ struct EngineOptions {
   std::optional<int> key;
   std::optional<int> echo;
   std::optional<double> seconds;
+  bool verbose = false;  // the log's detail (debug level) on standard error
 };
 
 extern const char* const kEngineUsage;
