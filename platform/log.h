@@ -27,7 +27,7 @@ void SetLogThreshold(LogLevel level);
 LogLevel LogThreshold();
 
 // Puts handler in place of the current one and returns that; an empty handler brings back the
-// default, standard error.
+// default, standard error. A handler must not log itself.
 LogHandler SetLogHandler(LogHandler handler);
 
 }  // namespace platform
