@@ -172,7 +172,9 @@ void DescribeDrive(int index) {
 
 int MoveTray(int index, bool close) {
   CdRom->TrySelectDevice(DriveAddresses[index]);
-  if (CdRom->StartStopUnit(close, true, true)) return 0;
+  const bool moved = CdRom->StartStopUnit(close, true, true);
+  CdRom->TrayFailures_.Note(*CdRom, moved);  // its sense, with --verbose
+  if (moved) return 0;
   std::fprintf(stderr, "velora-drives: the tray did not move (%s)\n",
                ASPIErrorText[CdRom->FLastError]);
   return 1;
