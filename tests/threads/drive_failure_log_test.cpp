@@ -10,12 +10,12 @@
 #include "cdrom/drive_list.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
+#include "player/player_reset.h"
 #include "settings/settings.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_adapter.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/player_reset.h"
 
 using namespace aspi;
 
@@ -28,7 +28,7 @@ constexpr uint8_t kReadTocOpcode = 0x43;
 class DiscLoadFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlayerState();
+    ResetPlayer();
     auto fake = std::make_unique<FakeHostAdapter>();
     fake->AddDevice(0, 0, DTYPE_CDROM);
     fake->SetResponder([this](ScsiCommand& command) {
