@@ -47,7 +47,7 @@ void CheckCdTextPacks(const std::vector<uint8_t>& packs) {
   for (std::size_t at = 0; at < packs.size(); at += scsi::kCdTextPackBytes) {
     if (packs[at + scsi::kPackSequence] != at / scsi::kCdTextPackBytes) __builtin_trap();
     const uint16_t crc = scsi::BigEndian16(&packs[at + scsi::kCdTextPackCrcAt]);
-    if (crc != aspi::CdTextPackCrc(&packs[at])) __builtin_trap();
+    if (crc != scsi::CdTextPackCrc(&packs[at])) __builtin_trap();
   }
 }
 
