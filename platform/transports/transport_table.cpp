@@ -19,16 +19,9 @@ aspi::HostAdapterList FindSgAdapters() {
   return aspi::FindSgHostAdapters();
 }
 
-aspi::HostAdapterList FindEmulatedAdapters() {
-  aspi::HostAdapterList adapters;
-  if (auto adapter = emulated::MakeEmulatedAdapterFromEnvironment())
-    adapters.push_back(std::move(adapter));
-  return adapters;
-}
-
 constexpr Transport kTransports[] = {
     {"SG_IO", FindSgAdapters},
-    {"emulated", FindEmulatedAdapters},
+    {"emulated", emulated::MakeEmulatedAdaptersFromEnvironment},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace transports {
 
 // The host adapters of every transport, numbered in the table's order: the machine's drives
-// (SG_IO) first, then the emulated drive of the disc images in VELORA_DISC_IMAGES, if any.
+// (SG_IO) first, then the emulated drives of the disc images in VELORA_DISC_IMAGES, if any.
 aspi::HostAdapterList DiscoverHostAdapters();
 
 }  // namespace transports
