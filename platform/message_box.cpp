@@ -8,6 +8,10 @@ TMessageHandler& Handler() {
   static TMessageHandler handler;
   return handler;
 }
+TMessageHandler& NoticeHandler() {
+  static TMessageHandler handler;
+  return handler;
+}
 }  // namespace
 
 void SetMessageHandler(TMessageHandler handler) {
@@ -18,6 +22,18 @@ void ShowMessage(const std::string& text) {
   if (Handler()) {
     Handler()(text);
   } else {
+    std::fprintf(stderr, "velora: %s\n", text.c_str());
+  }
+}
+
+void SetNoticeHandler(TMessageHandler handler) {
+  NoticeHandler() = std::move(handler);
+}
+
+void ShowNotice(const std::string& text) {
+  if (NoticeHandler()) {
+    NoticeHandler()(text);
+  } else if (!text.empty()) {
     std::fprintf(stderr, "velora: %s\n", text.c_str());
   }
 }

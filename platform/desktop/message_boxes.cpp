@@ -1,6 +1,7 @@
 #include "platform/desktop/message_boxes.h"
 
 #include <QMessageBox>
+#include <cstdio>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,5 +14,24 @@ void ShowMessagesInBoxes(QWidget* Owner) {
     QMessageBox box(QMessageBox::NoIcon, "Velora", QString::fromStdString(text), QMessageBox::Ok,
                     owner);
     box.exec();
+  });
+}
+
+void ShowNoticesInBoxes(QWidget* Owner) {
+  SetNoticeHandler([owner = QPointer<QWidget>(Owner),
+                    shown = QPointer<QMessageBox>()](const std::string& text) mutable {
+    if (text.empty()) {
+      if (shown) shown->close();
+      return;
+    }
+    std::fprintf(stderr, "velora: %s\n", text.c_str());
+    if (!shown) {
+      shown = new QMessageBox(QMessageBox::Information, "Velora", QString(), QMessageBox::Ok,
+                              owner);
+      shown->setWindowModality(Qt::NonModal);
+      shown->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    shown->setText(QString::fromStdString(text));
+    shown->show();
   });
 }

@@ -1,6 +1,10 @@
 // Which device waveOutOpen opens, read from the environment each time:
-//   VELORA_AUDIO_DEVICE   an ALSA PCM name (default "default"), or "virtual" for the device
-//                         that plays by the clock alone
+//   VELORA_AUDIO_DEVICE   unset or empty: the desktop's sound server when one answers, ALSA's
+//                         "default" PCM otherwise;
+//                         "pulse": the sound server's default sink (PulseAudio, or PipeWire
+//                         through pipewire-pulse); "pulse:SINK": the server's sink named SINK;
+//                         "alsa:PCM" or a plain PCM name: that ALSA PCM;
+//                         "virtual": the device that plays by the clock alone
 //   VELORA_AUDIO_SPEED    virtual device only: how many times faster than real time it plays
 //                         (a positive decimal, default 1)
 //   VELORA_AUDIO_CAPTURE  virtual device only: a file that receives every byte it plays, in
@@ -8,14 +12,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/waveout/wave_sink.h"
 #include "platform/waveout/waveout.h"
 
 namespace waveout {
 
-// Opens the chosen device's sink, or says why not.
-MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink);
+// Opens the chosen device's sink, or says in Why, for the user, which device it tried, what
+// went wrong and what to check.
+MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink, std::string& Why);
 
 // The speed a VELORA_AUDIO_SPEED text asks for. Anything but a positive decimal is reported on
 // standard error and gives 1, as does no text at all (without a report).

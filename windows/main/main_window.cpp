@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
+#include <utility>
 
 #include "audio/stream_thread.h"
 #include "audio/vis_feed.h"
@@ -19,6 +20,7 @@
 #include "platform/desktop/notify_icon.h"
 #include "platform/desktop/open_document.h"
 #include "platform/event.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
@@ -227,7 +229,12 @@ void TForm1::FormCreate() {
   mpris_ = TMprisService::Start(MediaControls);
   VisualPlugMenu = ScanVisPlugins(PopupMenu1);
   SelectActiveDrive(ActiveDrive);
+  // A sound device that will not open is told once the window is on the screen (FormShow),
+  // and the player stays usable meanwhile.
+  SetMessageHandler([this](const std::string& Text) { shownMessages_.push_back(Text); });
   OpenWaveOutput();
+  ShowMessagesInBoxes(this);
+  ShowNoticesInBoxes(this);
   TrayIcon1->SetActive(true);
   StartedMinimized = StartMinimizedSwitch(QCoreApplication::arguments());
   // Shown by the program once all windows exist, mapped iconic. A window that changes its
@@ -256,6 +263,8 @@ void TForm1::FormShow() {
     const TBusyScope showing;
     HandleMessages(false);
   }
+  for (std::string& text : std::exchange(shownMessages_, {}))
+    QMetaObject::invokeMethod(this, [text] { ShowMessage(text); }, Qt::QueuedConnection);
   // The modal tip waits until the window is on the screen, behind it.
   if (ShowTips && !StartedMinimized)
     QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/mpris_player.h"
 #include "player/player_commands.h"
@@ -123,6 +124,8 @@ class TForm1 : public QWidget {
   std::unique_ptr<VOBU> stream_;
   std::unique_ptr<TMprisService> mpris_;
   std::string toolTip_ = "Velora";
+  // Messages of start-up that wait for the window to be on the screen.
+  std::vector<std::string> shownMessages_;
 };
 
 extern TForm1* Form1;
