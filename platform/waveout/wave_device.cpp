@@ -19,8 +19,8 @@ std::chrono::microseconds PlayingTime(uint64_t Bytes) {
   return std::chrono::microseconds(Bytes * 1000000 / uint64_t{kBytesPerSecond} + 1000);
 }
 
-// Said once when the sound stops, on standard error and to the user without waiting for an
-// answer; taken back when it plays again.
+// Said once when the sound stops, to the user without waiting for an answer (standard error
+// without a window); taken back once it has played a while again.
 void TellLost(std::string Failure) {
   if (Failure.empty()) Failure = "the sound device failed";
   Failure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Failure[0])));
@@ -170,6 +170,10 @@ void TWaveDevice::Run() {
       Lose(resets == resets_ ? unplayed : 0, lock);
       continue;
     }
+    if (troubled_ && (playedSinceBack_ += length) >= kSettledBytes) {
+      troubled_ = false;
+      TellBack();
+    }
     if (resets != resets_) continue;
     queue_.HandBackHeard(unplayed, handBack_);
     if (length == 0) wake_.wait_for(lock, PlayingTime(queue_.BytesToNextHeard(unplayed)));
@@ -184,8 +188,11 @@ void TWaveDevice::Lose(uint32_t Unheard, std::unique_lock<std::mutex>& Lock) {
   std::unique_ptr<TWaveSink> failed = std::move(sink_);
   resting_ = false;
   retry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  playedSinceBack_ = 0;
+  const bool tell = !troubled_;
+  troubled_ = true;
   Lock.unlock();
-  TellLost(failed->Failure());
+  if (tell) TellLost(failed->Failure());
   failed.reset();
   Lock.lock();
 }
@@ -195,7 +202,6 @@ void TWaveDevice::Reopen(std::unique_lock<std::mutex>& Lock) {
   std::unique_ptr<TWaveSink> sink;
   std::string why;
   bool opened = opener_(sink, why) == MMSYSERR_NOERROR;
-  if (opened) TellBack();
   Lock.lock();
   if (opened) {
     sink_ = std::move(sink);

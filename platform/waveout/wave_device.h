@@ -12,7 +12,9 @@
 // A sink that fails (the sound server went away, a USB card was unplugged) is closed; the
 // device keeps the headers it has not heard, so the caller waits where the sound stopped, tells
 // the user once and opens a new sink every half second while it has something to play. The new
-// sink starts with the first byte the old one may not have played. A reset hands everything
+// sink starts with the first byte the old one may not have played. The trouble is over (and
+// told as over) once a new sink has played two seconds; a failure before that is the same
+// trouble, not told again. A reset hands everything
 // back as ever, so the player can stop or jump meanwhile. When everything given has been heard,
 // the sink is told to rest.
 #pragma once
@@ -26,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/cd_audio.h"
 #include "platform/waveout/volume.h"
 #include "platform/waveout/wave_queue.h"
 #include "platform/waveout/wave_sink.h"
@@ -59,7 +62,9 @@ class TWaveDevice {
   // The chunk the worker plays at a time: about 23 ms, so a reset or close is heard at once.
   static constexpr uint32_t kChunkBytes = 4096;
   // Played again after a failure beyond what the sink counts unheard: 50 ms.
-  static constexpr uint32_t kReplayMarginBytes = 8820;
+  static constexpr uint32_t kReplayMarginBytes = kBytesPerSecond / 20;
+  // How much a new sink plays before its sound counts as back: two seconds.
+  static constexpr uint64_t kSettledBytes = 2 * uint64_t{kBytesPerSecond};
   // How often a new sink is tried while one is missing.
   static constexpr std::chrono::milliseconds kRetryInterval{500};
 
@@ -85,7 +90,9 @@ class TWaveDevice {
   DWORD volume_ = kFullVolume;
   uint64_t resets_ = 0;
   bool closed_ = false;
-  bool resting_ = false;                          // the sink has been told to rest
+  bool resting_ = false;         // the sink has been told to rest
+  bool troubled_ = false;        // the user has been told that the sound stopped
+  uint64_t playedSinceBack_ = 0; // bytes played by the sink opened since
   std::chrono::steady_clock::time_point retry_;  // when to try a new sink next
   std::thread worker_;
 };
