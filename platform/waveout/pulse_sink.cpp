@@ -30,17 +30,16 @@ void SetProperties(pa_proplist* Properties) {
   pa_proplist_sets(Properties, PA_PROP_MEDIA_ROLE, "music");
 }
 
-// The threaded main loop, the context and the stream, made and freed together. Every call on
-// them but the loop's own is made with the loop locked; the callbacks only wake the waiter.
+// The threaded main loop and the context live as long as the sink; the stream is made for
+// playing and closed whenever everything given has been heard (a corked stream does not let
+// PipeWire's pulse server idle the sink), and made again at the next Play. Every call on them
+// but the loop's own is made with the loop locked; the callbacks only wake the waiter.
 class TPulseSink : public TWaveSink {
  public:
   ~TPulseSink() override {
     if (loop_ == nullptr) return;
     pa_threaded_mainloop_lock(loop_);
-    if (stream_ != nullptr) {
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
-    }
+    CloseStream();
     if (context_ != nullptr) {
       pa_context_disconnect(context_);
       pa_context_unref(context_);
@@ -50,28 +49,26 @@ class TPulseSink : public TWaveSink {
     pa_threaded_mainloop_free(loop_);
   }
 
-  // Connects the context, then the stream, each waited for; false with the reason in Why.
+  // Connects the context, then a stream to see that the server takes it, each waited for;
+  // false with the reason in Why.
   bool Open(const std::string& SinkName, std::string& Why) {
+    sinkName_ = SinkName;
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) return Refuse("cannot make a main loop", Why);
     pa_proplist* properties = pa_proplist_new();
     SetProperties(properties);
     context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Velora",
                                             properties);
-    if (context_ == nullptr) {
-      pa_proplist_free(properties);
-      return Refuse("cannot make a context", Why);
-    }
+    pa_proplist_free(properties);
+    if (context_ == nullptr) return Refuse("cannot make a context", Why);
     pa_context_set_state_callback(context_, &TPulseSink::Wake, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      pa_proplist_free(properties);
       return Refuse(pa_strerror(pa_context_errno(context_)), Why);
     }
-    pa_threaded_mainloop_lock(loop_);
-    bool opened = pa_threaded_mainloop_start(loop_) >= 0 && ConnectStream(SinkName, properties);
+    Locked locked(loop_);
+    bool opened = pa_threaded_mainloop_start(loop_) >= 0 && Within(&TPulseSink::WaitForContext) &&
+                  Within(&TPulseSink::OpenStream);
     if (!opened) Why = Reason();
-    pa_threaded_mainloop_unlock(loop_);
-    pa_proplist_free(properties);
     return opened;
   }
 
@@ -80,6 +77,8 @@ class TPulseSink : public TWaveSink {
     given_ += length;
     sinceMeasured_ += length;
     if (!Good()) return Fail();
+    if (length == 0) return true;
+    if (stream_ == nullptr && !Within(&TPulseSink::OpenStream)) return Fail();
     if (corked_) Cork(false);
     while (length > 0 && !interrupted_) {
       if (!Good()) return Fail();
@@ -91,6 +90,7 @@ class TPulseSink : public TWaveSink {
         continue;
       }
       if (pa_stream_write(stream_, data, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) return Fail();
+      drained_ = false;
       data += bytes;
       length -= static_cast<uint32_t>(bytes);
     }
@@ -103,9 +103,13 @@ class TPulseSink : public TWaveSink {
     Locked locked(loop_);
     pa_usec_t latency = 0;
     int negative = 0;
+    if (Good() && stream_ == nullptr) return 0;
     if (!Good() || pa_stream_get_latency(stream_, &latency, &negative) < 0) {
       return static_cast<uint32_t>(std::min(given_, unplayed_ + sinceMeasured_));
     }
+    // Run dry: the server has played everything; the latency it goes on reporting is only its
+    // sink's, with nothing of ours in it.
+    if (drained_) latency = 0;
     uint64_t bytes = negative ? 0 : pa_usec_to_bytes(latency, &kSpec);
     unplayed_ = std::min(given_, bytes);
     sinceMeasured_ = 0;
@@ -116,7 +120,7 @@ class TPulseSink : public TWaveSink {
     Locked locked(loop_);
     interrupted_ = false;
     given_ = unplayed_ = sinceMeasured_ = 0;
-    if (Good()) Forget(pa_stream_flush(stream_, nullptr, nullptr));
+    if (Good() && stream_ != nullptr) Forget(pa_stream_flush(stream_, nullptr, nullptr));
   }
 
   void Interrupt() override {
@@ -130,10 +134,10 @@ class TPulseSink : public TWaveSink {
     return failure_;
   }
 
-  // Everything has been heard: a corked stream lets the server suspend the device.
+  // Everything has been heard: without a stream the server can suspend the device.
   void Rest() override {
     Locked locked(loop_);
-    if (Good() && !corked_) Cork(true);
+    CloseStream();
   }
 
  private:
@@ -153,6 +157,9 @@ class TPulseSink : public TWaveSink {
   static void WakeWritable(pa_stream*, size_t, void* Self) {
     static_cast<TPulseSink*>(Self)->Signal();
   }
+  static void Drained(pa_stream*, void* Self) {
+    static_cast<TPulseSink*>(Self)->drained_ = true;
+  }
   static void TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* Self) {
     auto* sink = static_cast<TPulseSink*>(Self);
     sink->timedOut_ = true;
@@ -169,12 +176,14 @@ class TPulseSink : public TWaveSink {
     Forget(pa_stream_cork(stream_, Corked ? 1 : 0, nullptr, nullptr));
   }
 
-  bool ConnectStream(const std::string& SinkName, pa_proplist* Properties) {
+  // Step, given at most kConnectTimeout to succeed.
+  bool Within(bool (TPulseSink::*Step)()) {
+    timedOut_ = false;
     pa_time_event* timeout =
         pa_context_rttime_new(context_, pa_rtclock_now() + kConnectTimeout, &TimedOut, this);
-    bool ready = WaitForContext() && WaitForStream(SinkName, Properties);
+    bool done = (this->*Step)();
     if (timeout != nullptr) pa_threaded_mainloop_get_api(loop_)->time_free(timeout);
-    return ready;
+    return done;
   }
 
   bool WaitForContext() {
@@ -189,11 +198,17 @@ class TPulseSink : public TWaveSink {
   // The stream starts corked: nothing is played before the first block. Playback starts with
   // the first frame written (as the ALSA output does), so the end of a track that does not
   // fill the buffer is heard too; after an underrun it waits for the next frame again.
-  bool WaitForStream(const std::string& SinkName, pa_proplist* Properties) {
-    stream_ = pa_stream_new_with_proplist(context_, "Velora", &kSpec, nullptr, Properties);
+  bool OpenStream() {
+    pa_proplist* properties = pa_proplist_new();
+    SetProperties(properties);
+    stream_ = pa_stream_new_with_proplist(context_, "Velora", &kSpec, nullptr, properties);
+    pa_proplist_free(properties);
     if (stream_ == nullptr) return false;
+    corked_ = true;
+    drained_ = false;
     pa_stream_set_state_callback(stream_, &TPulseSink::WakeStream, this);
     pa_stream_set_write_callback(stream_, &TPulseSink::WakeWritable, this);
+    pa_stream_set_underflow_callback(stream_, &TPulseSink::Drained, this);
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatency, &kSpec));
@@ -203,21 +218,29 @@ class TPulseSink : public TWaveSink {
     auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
                                                 PA_STREAM_INTERPOLATE_TIMING |
                                                 PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(stream_, SinkName.empty() ? nullptr : SinkName.c_str(),
-                                   &buffer, flags, nullptr, nullptr) < 0) {
-      return false;
+    if (pa_stream_connect_playback(stream_, sinkName_.empty() ? nullptr : sinkName_.c_str(),
+                                   &buffer, flags, nullptr, nullptr) >= 0) {
+      for (;;) {
+        pa_stream_state_t state = pa_stream_get_state(stream_);
+        if (state == PA_STREAM_READY) return true;
+        if (!PA_STREAM_IS_GOOD(state) || timedOut_) break;
+        pa_threaded_mainloop_wait(loop_);
+      }
     }
-    for (;;) {
-      pa_stream_state_t state = pa_stream_get_state(stream_);
-      if (state == PA_STREAM_READY) return true;
-      if (!PA_STREAM_IS_GOOD(state) || timedOut_) return false;
-      pa_threaded_mainloop_wait(loop_);
-    }
+    CloseStream();
+    return false;
+  }
+
+  void CloseStream() {
+    if (stream_ == nullptr) return;
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
   }
 
   bool Good() const {
     return pa_context_get_state(context_) == PA_CONTEXT_READY &&
-           pa_stream_get_state(stream_) == PA_STREAM_READY;
+           (stream_ == nullptr || pa_stream_get_state(stream_) == PA_STREAM_READY);
   }
 
   std::string Reason() const {
@@ -242,8 +265,10 @@ class TPulseSink : public TWaveSink {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
+  std::string sinkName_;  // empty for the server's default sink
   bool timedOut_ = false;
   bool corked_ = true;
+  bool drained_ = false;  // the server ran out of our sound since the last write
   std::string failure_;
   std::atomic<bool> interrupted_{false};
   uint64_t given_ = 0;          // bytes given to Play since the last Drop
