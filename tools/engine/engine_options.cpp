@@ -35,8 +35,9 @@ const char* const kEngineUsage =
     "  5      recorded, with unreadable blocks as silence in it\n"
     "  6      the wave device would not open\n"
     "  128+N  stopped by signal N; the recording is finished\n"
-    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
-    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
+    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (unset: the\n"
+    "sound server, else ALSA 'default'; 'pulse', 'pulse:SINK', 'alsa:PCM', an ALSA PCM name or\n"
+    "'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
 
 namespace {
 
