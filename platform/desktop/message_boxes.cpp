@@ -1,10 +1,10 @@
 #include "platform/desktop/message_boxes.h"
 
 #include <QMessageBox>
-#include <cstdio>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstdio>
 
 #include "platform/message_box.h"
 
@@ -26,8 +26,8 @@ void ShowNoticesInBoxes(QWidget* Owner) {
     }
     std::fprintf(stderr, "velora: %s\n", text.c_str());
     if (!shown) {
-      shown = new QMessageBox(QMessageBox::Information, "Velora", QString(), QMessageBox::Ok,
-                              owner);
+      shown =
+          new QMessageBox(QMessageBox::Information, "Velora", QString(), QMessageBox::Ok, owner);
       shown->setWindowModality(Qt::NonModal);
       shown->setAttribute(Qt::WA_DeleteOnClose);
     }

@@ -107,8 +107,7 @@ MMRESULT OpenError(int error, std::string& Why) {
 
 }  // namespace
 
-MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink,
-                      std::string& Why) {
+MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink, std::string& Why) {
   snd_pcm_t* pcm = nullptr;
   int error = snd_pcm_open(&pcm, Name.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
   if (error < 0) return OpenError(error, Why);

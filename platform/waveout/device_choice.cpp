@@ -57,8 +57,10 @@ MMRESULT OpenAutomatic(std::unique_ptr<TWaveSink>& Sink, std::string& Why) {
   std::string alsaError;
   MMRESULT result = OpenAlsaSink("default", Sink, alsaError);
   if (result == MMSYSERR_NOERROR) return result;
-  Why = "No sound server answered (" + serverError + "), and the ALSA device \"default\" cannot "
-        "be opened (" + alsaError + ").\n" + kCheckServer + "\n" + kCheckAlsa;
+  Why = "No sound server answered (" + serverError +
+        "), and the ALSA device \"default\" cannot "
+        "be opened (" +
+        alsaError + ").\n" + kCheckServer + "\n" + kCheckAlsa;
   return result;
 }
 

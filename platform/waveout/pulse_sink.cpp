@@ -57,8 +57,8 @@ class TPulseSink : public TWaveSink {
     if (loop_ == nullptr) return Refuse("cannot make a main loop", Why);
     pa_proplist* properties = pa_proplist_new();
     SetProperties(properties);
-    context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Velora",
-                                            properties);
+    context_ =
+        pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "Velora", properties);
     pa_proplist_free(properties);
     if (context_ == nullptr) return Refuse("cannot make a context", Why);
     pa_context_set_state_callback(context_, &TPulseSink::Wake, this);
@@ -157,9 +157,7 @@ class TPulseSink : public TWaveSink {
   static void WakeWritable(pa_stream*, size_t, void* Self) {
     static_cast<TPulseSink*>(Self)->Signal();
   }
-  static void Drained(pa_stream*, void* Self) {
-    static_cast<TPulseSink*>(Self)->drained_ = true;
-  }
+  static void Drained(pa_stream*, void* Self) { static_cast<TPulseSink*>(Self)->drained_ = true; }
   static void TimedOut(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* Self) {
     auto* sink = static_cast<TPulseSink*>(Self);
     sink->timedOut_ = true;
@@ -215,9 +213,8 @@ class TPulseSink : public TWaveSink {
     buffer.prebuf = kBytesPerSampleFrame;
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);
-    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED |
-                                                PA_STREAM_INTERPOLATE_TIMING |
-                                                PA_STREAM_AUTO_TIMING_UPDATE);
+    auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(stream_, sinkName_.empty() ? nullptr : sinkName_.c_str(),
                                    &buffer, flags, nullptr, nullptr) >= 0) {
       for (;;) {

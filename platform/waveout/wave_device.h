@@ -90,9 +90,9 @@ class TWaveDevice {
   DWORD volume_ = kFullVolume;
   uint64_t resets_ = 0;
   bool closed_ = false;
-  bool resting_ = false;         // the sink has been told to rest
-  bool troubled_ = false;        // the user has been told that the sound stopped
-  uint64_t playedSinceBack_ = 0; // bytes played by the sink opened since
+  bool resting_ = false;                         // the sink has been told to rest
+  bool troubled_ = false;                        // the user has been told that the sound stopped
+  uint64_t playedSinceBack_ = 0;                 // bytes played by the sink opened since
   std::chrono::steady_clock::time_point retry_;  // when to try a new sink next
   std::thread worker_;
 };

@@ -4,10 +4,11 @@
 //
 // Behind a handle sits one device (wave_device.h) with its own worker thread, playing through
 // the desktop's sound server, ALSA or the virtual device, as device_choice.h picks it from the
-// environment when the device is opened (and again when its output fails and is retried). The "callback window" is a procedure that the layer calls on the
-// user-interface thread, from its message loop, never on the worker thread: MM_WOM_DONE with
-// the handed-back header as dwParam1, once per written header, in the order written, even
-// when the device has been reset and closed before the message loop gets to it.
+// environment when the device is opened (and again when its output fails and is retried). The
+// "callback window" is a procedure that the layer calls on the user-interface thread, from its
+// message loop, never on the worker thread: MM_WOM_DONE with the handed-back header as dwParam1,
+// once per written header, in the order written, even when the device has been reset and closed
+// before the message loop gets to it.
 #pragma once
 
 #include <cstdint>

@@ -110,7 +110,9 @@ TEST_F(Form1Waits, PlayWithoutASoundDeviceStaysStopped) {
   QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
   EXPECT_EQ(PlayState, psStopped);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device \"velora-test-no-such-device\" cannot be opened", 0),
+  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device "
+                              "\"velora-test-no-such-device\" cannot be opened",
+                              0),
             0u)
       << messages[0];
   EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));

@@ -164,7 +164,9 @@ TEST_F(PlayerCommandsTest, PlayWithoutASoundDeviceSaysSoAndStaysStopped) {
   SetMessageHandler({});
   EXPECT_EQ(PlayState, psStopped);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device \"velora-test-no-such-device\" cannot be opened", 0),
+  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device "
+                              "\"velora-test-no-such-device\" cannot be opened",
+                              0),
             0u)
       << messages[0];
   EXPECT_EQ(pictures, (std::vector<std::string>{"BMPPAUSE", "BMPPLAY"}));

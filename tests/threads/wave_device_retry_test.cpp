@@ -150,8 +150,7 @@ TEST_F(WaveDeviceRetryTest, HoldsWhatItWasGivenUntilAResetHandsItBack) {
     ++opened;
     return MMSYSERR_NOERROR;
   };
-  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, 4096 * 3, 0), opener, &CountDone,
-                     0);
+  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, 4096 * 3, 0), opener, &CountDone, 0);
   Write(device, 3);
   ASSERT_TRUE(HandleMessagesUntil([&] { return device.Holding() && opened >= 2; },
                                   "two new sinks failing"));
@@ -164,8 +163,7 @@ TEST_F(WaveDeviceRetryTest, HoldsWhatItWasGivenUntilAResetHandsItBack) {
 }
 
 TEST_F(WaveDeviceRetryTest, ASinkWithEverythingHeardIsToldToRestOnce) {
-  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, kNever, 0), nullptr, &CountDone,
-                     0);
+  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, kNever, 0), nullptr, &CountDone, 0);
   Write(device, 2);
   ASSERT_TRUE(HandleMessagesUntil([] { return Returned == 2; }, "every buffer back"));
   auto rests = [this] {

@@ -120,7 +120,8 @@ TEST_P(WaveQueueRewindTest, TakesTheRewoundBytesAgainFromWhereTheyWere) {
   Add(0);
   Add(3000);
   std::vector<uint8_t> chunk(4096);
-  for (int i = 0; i < c.Takes; ++i) queue.Take(chunk.data(), 4096, kFullVolume);
+  for (int i = 0; i < c.Takes; ++i)
+    queue.Take(chunk.data(), 4096, kFullVolume);
   HandBackHeard(c.Unplayed);
   queue.Rewind(c.Rewind);
   std::vector<uint32_t> next;
@@ -136,19 +137,20 @@ TEST_P(WaveQueueRewindTest, TakesTheRewoundBytesAgainFromWhereTheyWere) {
   EXPECT_TRUE(queue.Empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WaveQueueRewindTest,
-    ::testing::Values(
-        // Within the last header, the others handed back.
-        TRewindCase{3, 3000, 1000, {1000}, "c"}, TRewindCase{3, 3000, 3000, {3000}, "c"},
-        // No further back than the oldest header still held.
-        TRewindCase{3, 3000, 5000, {3000}, "c"},
-        // Across the empty header into the first, nothing handed back yet.
-        TRewindCase{3, 8000, 4000, {1000, 3000}, "ac"},
-        TRewindCase{3, 8000, 9000, {4096, 904, 3000}, "aac"},
-        // Back within a header taken only in part.
-        TRewindCase{1, 4096, 96, {1000, 3000}, "ac"}, TRewindCase{1, 4096, 0, {904, 3000}, "ac"},
-        // At a header's boundary: the empty header is not taken twice.
-        TRewindCase{3, 8000, 3000, {3000}, "c"}));
+INSTANTIATE_TEST_SUITE_P(Cases, WaveQueueRewindTest,
+                         ::testing::Values(
+                             // Within the last header, the others handed back.
+                             TRewindCase{3, 3000, 1000, {1000}, "c"},
+                             TRewindCase{3, 3000, 3000, {3000}, "c"},
+                             // No further back than the oldest header still held.
+                             TRewindCase{3, 3000, 5000, {3000}, "c"},
+                             // Across the empty header into the first, nothing handed back yet.
+                             TRewindCase{3, 8000, 4000, {1000, 3000}, "ac"},
+                             TRewindCase{3, 8000, 9000, {4096, 904, 3000}, "aac"},
+                             // Back within a header taken only in part.
+                             TRewindCase{1, 4096, 96, {1000, 3000}, "ac"},
+                             TRewindCase{1, 4096, 0, {904, 3000}, "ac"},
+                             // At a header's boundary: the empty header is not taken twice.
+                             TRewindCase{3, 8000, 3000, {3000}, "c"}));
 
 }  // namespace

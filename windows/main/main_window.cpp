@@ -264,7 +264,8 @@ void TForm1::FormShow() {
     HandleMessages(false);
   }
   for (std::string& text : std::exchange(shownMessages_, {}))
-    QMetaObject::invokeMethod(this, [text] { ShowMessage(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [text] { ShowMessage(text); }, Qt::QueuedConnection);
   // The modal tip waits until the window is on the screen, behind it.
   if (ShowTips && !StartedMinimized)
     QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);
