@@ -16,6 +16,8 @@ namespace {
 // As much sound as the ALSA output holds: enough to ride out a busy moment of the machine,
 // little enough that a jump is heard at once.
 constexpr pa_usec_t kTargetLatency = 200000;
+// Counted unheard beyond the server's latency: 50 ms.
+constexpr uint64_t kMarginBytes = kBytesPerSecond / 20;
 // A server that takes the connection but does not answer counts as none.
 constexpr pa_usec_t kConnectTimeout = 2000000;
 // The name of the player's icon in the icon theme (packaging/ installs it under this name).
@@ -97,20 +99,19 @@ class TPulseSink : public TWaveSink {
     return true;
   }
 
-  // The server's latency: what has been written and not heard. Once the server is gone, the
-  // last latency measured and everything given since, so a replay repeats rather than skips.
+  // The server's latency: what has been written and not heard, and a margin, since what it
+  // reports can lag behind what it has really played out of its own buffers: the sound of a
+  // failure is then played again rather than lost. Once the server is gone, the last measure
+  // and everything given since.
   uint32_t Unplayed() override {
     Locked locked(loop_);
     pa_usec_t latency = 0;
     int negative = 0;
-    if (Good() && stream_ == nullptr) return 0;
+    if (Good() && (stream_ == nullptr || drained_)) return 0;
     if (!Good() || pa_stream_get_latency(stream_, &latency, &negative) < 0) {
       return static_cast<uint32_t>(std::min(given_, unplayed_ + sinceMeasured_));
     }
-    // Run dry: the server has played everything; the latency it goes on reporting is only its
-    // sink's, with nothing of ours in it.
-    if (drained_) latency = 0;
-    uint64_t bytes = negative ? 0 : pa_usec_to_bytes(latency, &kSpec);
+    uint64_t bytes = (negative ? 0 : pa_usec_to_bytes(latency, &kSpec)) + kMarginBytes;
     unplayed_ = std::min(given_, bytes);
     sinceMeasured_ = 0;
     return static_cast<uint32_t>(unplayed_);

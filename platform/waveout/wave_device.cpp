@@ -180,11 +180,9 @@ void TWaveDevice::Run() {
   }
 }
 
-// The sound the failed sink may not have played is taken again by the next one. What a sink
-// last measured can lag behind what a server really played out of its own buffers, so a little
-// more is played twice rather than a frame lost.
+// The sound the failed sink may not have played is taken again by the next one.
 void TWaveDevice::Lose(uint32_t Unheard, std::unique_lock<std::mutex>& Lock) {
-  queue_.Rewind(Unheard > 0 ? uint64_t{Unheard} + kReplayMarginBytes : 0);
+  queue_.Rewind(Unheard);
   std::unique_ptr<TWaveSink> failed = std::move(sink_);
   resting_ = false;
   retry_ = std::chrono::steady_clock::now() + kRetryInterval;

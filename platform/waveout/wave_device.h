@@ -61,8 +61,6 @@ class TWaveDevice {
 
   // The chunk the worker plays at a time: about 23 ms, so a reset or close is heard at once.
   static constexpr uint32_t kChunkBytes = 4096;
-  // Played again after a failure beyond what the sink counts unheard: 50 ms.
-  static constexpr uint32_t kReplayMarginBytes = kBytesPerSecond / 20;
   // How much a new sink plays before its sound counts as back: two seconds.
   static constexpr uint64_t kSettledBytes = 2 * uint64_t{kBytesPerSecond};
   // How often a new sink is tried while one is missing.

@@ -129,9 +129,8 @@ TEST_F(WaveDeviceRetryTest, PlaysOnWithANewSinkFromTheFirstByteNotHeard) {
 
   std::vector<std::string> played = Played();
   ASSERT_EQ(played.size(), 2u) << "one failed sink, one that played on";
-  // Whole chunks went to the first sink; the last 30000 bytes of them, and the margin, are
-  // played again.
-  const std::size_t resumed = played[0].size() - 30000 - TWaveDevice::kReplayMarginBytes;
+  // Whole chunks went to the first sink; the last 30000 bytes of them are played again.
+  const std::size_t resumed = played[0].size() - 30000;
   EXPECT_TRUE(played[0] == written.substr(0, played[0].size()));
   EXPECT_TRUE(played[1] == written.substr(resumed))
       << "the new sink should start at byte " << resumed << " and play " << written.size() - resumed
