@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -51,16 +52,45 @@ bool SyncAndClose(int fd);
 // Closes a descriptor whose data no longer matters.
 void CloseFile(int fd);
 
+// An open descriptor, closed when its holder goes (its data then no longer matters) unless
+// SyncAndClose or Close came first. -1 holds nothing.
+class TFileHandle {
+ public:
+  TFileHandle() = default;
+  explicit TFileHandle(int fd) : fd_(fd) {}
+  TFileHandle(TFileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TFileHandle& operator=(TFileHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  ~TFileHandle() { Close(); }
+
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // Flushes the file to the disk and closes it; true when both worked. Closed either way.
+  bool SyncAndClose() { return IsOpen() && platform::SyncAndClose(std::exchange(fd_, -1)); }
+  void Close() {
+    if (IsOpen()) CloseFile(std::exchange(fd_, -1));
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 // True when the two paths name the same file (same device and inode); false when either
 // does not exist.
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// The temporary file WriteFileAtomically writes first: `path` + ".tmp".
-std::string TemporaryPathFor(const std::string& path);
-
-// Creates the missing folders of `path` (mode 0700), writes `contents` into the temporary
-// file, flushes it to disk, renames it over `path` and flushes the folder. On any failure
-// the temporary file is removed, `path` is left as it was and the result is false.
+// Creates the missing folders of `path` (mode 0700), writes `contents` into a temporary file
+// of its folder with a name of its own (`path`.XXXXXX.tmp, so that writers of the same path
+// at once never meet, nor remove each other's file), flushes it to disk, renames it over
+// `path` and flushes the folder. On any failure only that temporary file is removed, `path`
+// is left as it was, errno says why and the result is false.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/waveout/alsa_sink.h"
 #include "platform/waveout/clock_sink.h"
@@ -15,6 +17,9 @@
 
 namespace waveout {
 namespace {
+
+std::mutex OpenerLock;
+TSinkOpener ChosenOpener;
 
 constexpr std::string_view kPulse = "pulse";
 constexpr std::string_view kAlsaPrefix = "alsa:";
@@ -80,6 +85,15 @@ double ParseAudioSpeed(const char* Text) {
 }
 
 MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink, std::string& Why) {
+  {
+    std::lock_guard lock(OpenerLock);
+    if (ChosenOpener) {
+      MMRESULT result = ChosenOpener(Sink);
+      if (result != MMSYSERR_NOERROR)
+        Why = "The device put in place of the chosen one did not open.";
+      return result;
+    }
+  }
   std::string device = Environment("VELORA_AUDIO_DEVICE");
   std::string_view name = device;
   if (name.empty()) return OpenAutomatic(Sink, Why);
@@ -100,6 +114,11 @@ MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink, std::string& Why) {
     return OpenAlsa(std::string(name.substr(kAlsaPrefix.size())), Sink, Why);
   }
   return OpenAlsa(device, Sink, Why);
+}
+
+void SetSinkOpener(TSinkOpener Opener) {
+  std::lock_guard lock(OpenerLock);
+  ChosenOpener = std::move(Opener);
 }
 
 }  // namespace waveout

@@ -9,7 +9,6 @@
 
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
-#include "audio/stream_thread.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
@@ -17,6 +16,7 @@
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
 #include "player/player_commands.h"
+#include "player/player_engine.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/engine/engine_options.h"
@@ -27,20 +27,13 @@ namespace {
 constexpr int kTickMs = 50;
 constexpr int kDiscWaitMs = 15000;
 
+// Each effect named on the command line is switched on with its positions, as the panel's
+// controls would set them.
 void ApplyEffects(const EngineOptions& options) {
-  EffectSettings.VocalCancelOn = options.vocal;
-  if (options.eq) {
-    EffectSettings.EqualizerOn = true;
-    for (int b = 0; b < kEqBands; ++b)
-      EffectSettings.BandPositions[b] = (*options.eq)[b];
-  }
-  if (options.key) {
-    EffectSettings.KeyShiftOn = true;
-    EffectSettings.KeyPosition = *options.key;
-  }
-  if (options.echo) {
-    EffectSettings.EchoOn = true;
-    EffectSettings.EchoPosition = *options.echo;
+  for (const EffectChoice& choice : options.effects) {
+    *choice.effect->On = true;
+    for (std::size_t p = 0; p < choice.effect->Positions.size(); ++p)
+      choice.effect->Positions[p] = choice.positions[p];
   }
   EffectSettings.RecordOn = !options.recordFile.empty();
   EffectSettings.RecordFileName = options.recordFile;
@@ -236,7 +229,8 @@ int main(int argc, char** argv) {
   const EngineOptions options = ParseEngineOptions(argc, argv);
   platform::CatchStopSignals();
 
-  FindCdRomDrives();
+  TPlayerEngine engine;
+  engine.FindDrives();
   if (DriveCount == 0) return kExitDisc;
   if (options.drive >= DriveCount) {
     std::fprintf(stderr, "velora-engine: there is no drive %d (%d found)\n", options.drive,
@@ -245,15 +239,12 @@ int main(int argc, char** argv) {
   }
   ActiveDrive = options.drive;
   AutoPlay = false;
-  SelectActiveDrive(ActiveDrive);
   ApplyEffects(options);
   ReportTrackStarts();
-  if (options.recordFile.empty()) {
-    OpenWaveOutput();
-    if (WaveOutHandle == nullptr) {
-      std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
-      return kExitNoSoundDevice;
-    }
+  if (!engine.Start(options.recordFile.empty() ? TEngineSound::kDevice
+                                               : TEngineSound::kRecordingOnly)) {
+    std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
+    return kExitNoSoundDevice;
   }
 
   LoadLookUpSetting();
@@ -261,16 +252,13 @@ int main(int argc, char** argv) {
   int status = kExitDone;
   bool recorded = false;
   {
-    VOBU stream;
     EngineRun run(options);
     status = run.Exec();
     // Whatever ended the run, the streaming thread halts and the recording gets its true size
     // before the program ends. The timers live on but do nothing once the run has finished.
-    if (PlayState != psStopped || Recording) StopPlay();
+    engine.Stop();
     recorded = run.recordingStarted();
   }
-  ACMWaveOut1.Close();
-  HandleMessages(false);
   EndTitleLookup();
   if (recorded) status = ReportRecording(options, status);
   return status;
