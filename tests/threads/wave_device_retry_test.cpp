@@ -164,8 +164,7 @@ TEST_F(WaveDeviceRetryTest, HoldsWhatItWasGivenUntilAResetHandsItBack) {
 // Opened with nothing to play, the sink rests at once; then again once everything given has
 // been heard.
 TEST_F(WaveDeviceRetryTest, ASinkIsToldToRestWhenEverythingIsHeard) {
-  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, kNever, 0), nullptr, &CountDone,
-                     0);
+  TWaveDevice device(nullptr, std::make_unique<TFakeSink>(log, kNever, 0), nullptr, &CountDone, 0);
   auto rests = [this] {
     std::lock_guard lock(log->Lock);
     return log->Rests;
