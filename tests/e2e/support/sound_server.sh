@@ -76,6 +76,12 @@ ss_spawn() {
 }
 ss_answers() { ss_pactl info >/dev/null 2>&1; }
 ss_has_sink() { ss_pactl list sinks short 2>/dev/null | grep -q "$SS_SINK"; }
+ss_load_sink() {
+  ss_has_sink && return 0
+  ss_pactl load-module module-null-sink sink_name="$SS_SINK" rate=44100 format=s16le channels=2 \
+    >/dev/null 2>&1
+  ss_has_sink
+}
 ss_capturing() { ss_pactl list source-outputs short 2>/dev/null | grep -q .; }
 
 # The server's three processes, the null sink as the default, and a capture of its monitor.
@@ -87,10 +93,9 @@ ss_launch() {
     [ "$program" = pipewire ] && { ss_wait_for 10 test -S "$SS_DIR/run/pipewire-0" || return 1; }
   done
   ss_wait_for 10 ss_answers || return 1
-  ss_pactl load-module module-null-sink sink_name="$SS_SINK" rate=44100 format=s16le channels=2 \
-    >/dev/null || return 1
-  ss_wait_for 10 ss_has_sink || return 1
-  ss_pactl set-default-sink "$SS_SINK" || return 1
+  # Just after start, the server may refuse the module ("Not supported") for a moment.
+  ss_wait_for 10 ss_load_sink || return 1
+  ss_wait_for 10 ss_pactl set-default-sink "$SS_SINK" || return 1
   ss_captures=$((ss_captures + 1))
   SS_CAPTURE=$SS_DIR/capture-$ss_captures.raw
   ss_spawn "$SS_CAPTURE" parec -d "$SS_SINK.monitor" --rate=44100 --format=s16le --channels=2 \
