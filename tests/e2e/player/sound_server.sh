@@ -4,7 +4,7 @@
 # player has no stream playing and the sink idles. The server killed while playing and started 2 s later:
 # a notice says so at once and the player goes on by itself, the capture resumes within 5 s of
 # the restart and continues the disc where the sound stopped; PlaybackStatus stays "Playing"
-# through it and is "Stopped" after Stop.
+# through it and is "Stopped" after Stop. Stop also answers while the server is gone.
 #   sound_server.sh VELORA IMAGE.cue
 source "$(dirname "$0")/private_bus.sh" "$@"
 source "$(dirname "$0")/xsession.sh" "$@"
@@ -58,5 +58,19 @@ read -r b0 b1 < <(python3 "$here/support/disc_stretch.py" "$bin" "$SS_CAPTURE") 
 [ "$a0" -eq 0 ] || fail "the sound before the gap starts at byte $a0 of the disc, not 0"
 [ "$b0" -le "$a1" ] || fail "frames lost: the sound stopped at byte $a1, went on at $b0"
 [ $((a1 - b0)) -le "$second" ] || fail "the sound went on at byte $b0, long before $a1"
+
+# Once more, and Stop while the server is gone: the player does not wait for it.
+heard=$(sound_bytes "$SS_CAPTURE")
+xs_press "$wid" play
+xs_wait_for 10 has_sound "$SS_CAPTURE" $((heard + second)) || fail "Play gave no sound"
+ss_kill
+told_twice() { [ "$(grep -c "plays on by itself" "$XS_WORK/player.out")" -ge 2 ]; }
+xs_wait_for 10 told_twice || fail "no notice of the second outage"
+xs_press "$wid" play
+xs_wait_for 5 is status Stopped || fail "PlaybackStatus is $(ctl status) after Stop"
+# A player still inside the stop keeps the user's clicks for later: Play plays again only once
+# the stop is done.
+xs_press "$wid" play
+xs_wait_for 5 is status Playing || fail "the player did not answer after Stop without the server"
 echo "PASS: the sound stopped at byte $a1 and went on at byte $b0 ($(((a1 - b0) / 4)) frames" \
-  "heard twice), to byte $b1; stopped, the sink is $(ss_sink_state)"
+  "heard twice), to byte $b1; stopped, the sink idled; Stop answers without the server"
