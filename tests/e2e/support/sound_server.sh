@@ -88,6 +88,9 @@ ss_capturing() { ss_pactl list source-outputs short 2>/dev/null | grep -q .; }
 ss_launch() {
   local program
   ss_server_pids=()
+  # Made here: pactl (waited with below) and pipewire-pulse would race to make it, and the
+  # server gives up when it loses.
+  mkdir -p -m 700 "$SS_DIR/run/pulse"
   for program in pipewire wireplumber pipewire-pulse; do
     ss_spawn "$SS_DIR/server.out" "$program"
     [ "$program" = pipewire ] && { ss_wait_for 10 test -S "$SS_DIR/run/pipewire-0" || return 1; }
