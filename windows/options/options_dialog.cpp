@@ -36,7 +36,8 @@ void TForm7::done(int Result) {
 void TForm7::FormShow() {
   // Every caption stays whole in whatever font stands in; measured here, not when the dialog
   // is made at start-up, so the start waits for no font.
-  for (QWidget* control : findChildren<QWidget*>()) FitTextFont(control);
+  for (QWidget* control : findChildren<QWidget*>())
+    FitTextFont(control);
   ui_->ComboBox1->clear();
   for (int32_t i = 0; i < DriveCount; ++i)
     ui_->ComboBox1->addItem(QString::fromStdString(DriveNames[i]));
