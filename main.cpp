@@ -1,4 +1,4 @@
-// The program unit: one copy at a time, the five windows created in their order, the message
+// The program unit: one copy at a time, the windows created in their order, the message
 // loop until the main window closes, and on the way out every thread joined.
 #include <QApplication>
 #include <QFont>

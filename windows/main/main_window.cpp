@@ -501,6 +501,9 @@ void TForm1::Help2Click() {
 }
 
 void TForm1::Help1Click() {
+  // Made at its first opening: nothing of it is on the screen before, and its logo and texts
+  // would only lengthen the start.
+  if (Form6 == nullptr) Form6 = new TForm6(this);
   Form6->move(pos());
   Form6->exec();
 }
