@@ -11,7 +11,7 @@
 #include "cdrom/cd_rom.h"
 
 struct TDiscId {
-  std::string Id;          // 28 characters of [A-Za-z0-9._-]
+  std::string Id;  // 28 characters of [A-Za-z0-9._-]
   // The disc's numbers of its first track (a data track in front of the audio included) and
   // of its last audio track.
   int32_t FirstTrack = 0;

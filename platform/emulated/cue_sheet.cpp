@@ -241,8 +241,7 @@ bool Parser::OnFile(const Words& words) {
     return Fail("MP3 files are not supported: " + Quoted(words[0]) +
                 " must be decoded to WAV or FLAC first");
   } else if (!SameWord(words[1], "BINARY")) {
-    return Fail("unsupported file type " + Quoted(words[1]) +
-                " (BINARY, MOTOROLA, WAVE or AIFF)");
+    return Fail("unsupported file type " + Quoted(words[1]) + " (BINARY, MOTOROLA, WAVE or AIFF)");
   }
   const std::filesystem::path name(words[0]);
   file.path = name.is_absolute()

@@ -36,14 +36,13 @@ std::unique_ptr<SoundFile> SoundFile::Open(int fd, const std::string& path, std:
   SF_INFO info{};
   SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
   if (!file) {
-    error = Quoted(path) + " is not a sound file libsndfile can read (" + sf_strerror(nullptr) +
-            ")";
+    error =
+        Quoted(path) + " is not a sound file libsndfile can read (" + sf_strerror(nullptr) + ")";
     return nullptr;
   }
   if (info.samplerate != kCdRate || info.channels != kCdChannels ||
       (info.format & SF_FORMAT_SUBMASK) != SF_FORMAT_PCM_16) {
-    error = Quoted(path) + " holds " + Describe(info) +
-            "; a CD image needs 44100 Hz 16-bit stereo";
+    error = Quoted(path) + " holds " + Describe(info) + "; a CD image needs 44100 Hz 16-bit stereo";
     sf_close(file);
     return nullptr;
   }

@@ -1,8 +1,8 @@
 // The MusicBrainz disc ID of a table of contents: real discs with the IDs the service publishes
 // (the example of its documentation, a mixed-mode disc, enhanced CDs, 99 tracks), discs with a
-// data track after the audio or a first track other than 1, and tables that make no disc ID. Each ID is checked
-// against the service's algorithm written out here (SHA-1 of the first and last track, the
-// lead-out and 99 offsets in hexadecimal, in base64 with ".", "_" and "-").
+// data track after the audio or a first track other than 1, and tables that make no disc ID. Each
+// ID is checked against the service's algorithm written out here (SHA-1 of the first and last
+// track, the lead-out and 99 offsets in hexadecimal, in base64 with ".", "_" and "-").
 #include "cdrom/disc_id.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,8 @@ TTocData TocOf(const PublishedDisc& disc) {
     const bool data = disc.dataFirst && lines.empty();
     lines.push_back({number++, static_cast<uint32_t>(offset - 150), data});
   }
-  if (disc.dataLast) lines.push_back({number, static_cast<uint32_t>(disc.sectors + 11400 - 150), true});
+  if (disc.dataLast)
+    lines.push_back({number, static_cast<uint32_t>(disc.sectors + 11400 - 150), true});
   lines.push_back({0xAA, static_cast<uint32_t>(disc.sectors + (disc.dataLast ? 30000 : 0) - 150)});
   return Toc(lines);
 }
@@ -128,33 +129,37 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, PublishedDiscIds,
     testing::Values(
         // The service's documentation: its worked example.
-        PublishedDisc{"ServiceExample", "nljDXdC8B_pDwbdY1vZJvdrAZI4-",
-                      {0x96, 0x2D2B, 0x6256, 0xB327}, 0xD84A},
+        PublishedDisc{"ServiceExample",
+                      "nljDXdC8B_pDwbdY1vZJvdrAZI4-",
+                      {0x96, 0x2D2B, 0x6256, 0xB327},
+                      0xD84A},
         // libdiscid's own test of discid_put.
-        PublishedDisc{"LibdiscidTwentyTwoTracks", "xUp1F2NkfP8s8jaeFn_Av3jNEI4-",
+        PublishedDisc{"LibdiscidTwentyTwoTracks",
+                      "xUp1F2NkfP8s8jaeFn_Av3jNEI4-",
                       {150,    9700,   25887,  39297,  53795,  63735,  77517,  94877,
                        107270, 123552, 135522, 148422, 161197, 174790, 192022, 205545,
                        218010, 228700, 239590, 255470, 266932, 288750},
                       303602},
         // python-discid's test disc, "Guano Apes - Don't give Me Names", its data track off.
-        PublishedDisc{"FifteenTracks", "TqvKjMu7dMliSfmVEBtrL7sBSno-",
+        PublishedDisc{"FifteenTracks",
+                      "TqvKjMu7dMliSfmVEBtrL7sBSno-",
                       {150, 17510, 33275, 45910, 57805, 78310, 94650, 109580, 132010, 149160,
                        165115, 177710, 203325, 215555, 235590},
                       258725},
         // A mixed-mode CD ("Heroes of Might and Magic II"): the game's data track first, 42
         // audio tracks after it.
-        PublishedDisc{"MixedModeDataFirst",
-                      "j2wJHXA1xXZj7Wkh_tKm4vLjqBk-",
-                      {150,    123375, 131930, 140961, 149299, 168189, 177170, 188023, 199274,
-                       208755, 218170, 227172, 236945, 245838, 255523, 266774, 275152, 284303,
-                       294203, 296001, 296616, 297372, 301823, 302764, 306951, 307551, 308151,
-                       308751, 313729, 314380, 314980, 315610, 316243, 316979, 317579, 318179,
-                       318844, 319444, 320064, 320707, 321307, 321907, 327904},
-                      333596,
-                      true},
+        PublishedDisc{
+            "MixedModeDataFirst",
+            "j2wJHXA1xXZj7Wkh_tKm4vLjqBk-",
+            {150,    123375, 131930, 140961, 149299, 168189, 177170, 188023, 199274, 208755, 218170,
+             227172, 236945, 245838, 255523, 266774, 275152, 284303, 294203, 296001, 296616, 297372,
+             301823, 302764, 306951, 307551, 308151, 308751, 313729, 314380, 314980, 315610, 316243,
+             316979, 317579, 318179, 318844, 319444, 320064, 320707, 321307, 321907, 327904},
+            333596,
+            true},
         // Enhanced CDs: the data track of the second session after the audio.
-        PublishedDisc{"EnhancedTwoTracks", "icmg5lhDisLpCIHbXmBhXUDlN2I-", {150, 23262}, 41329,
-                      false, true},
+        PublishedDisc{
+            "EnhancedTwoTracks", "icmg5lhDisLpCIHbXmBhXUDlN2I-", {150, 23262}, 41329, false, true},
         PublishedDisc{"EnhancedTenTracks",
                       "9AQWqQ0eCCwktwPPrIUIYkUw2Uo-",
                       {150, 12767, 40487, 63225, 93410, 118115, 151865, 184340, 215260, 247455},
@@ -163,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         // 99 tracks ("Broken", Nine Inch Nails) with a pregap before track 1; tracks 7 to 98
         // are short silent tracks, 302 or 303 sectors apart.
-        PublishedDisc{"NinetyNineTracks", "RQ9yuzEHF_fzexjCzj46KcdIaHA-", [] {
+        PublishedDisc{"NinetyNineTracks", "RQ9yuzEHF_fzexjCzj46KcdIaHA-",
+                      [] {
                         std::vector<int32_t> offsets{182, 4862, 21867, 43210, 51925, 76015};
                         int32_t at = 94625;
                         for (int track = 7; track <= 98; ++track) {
