@@ -86,8 +86,8 @@ std::size_t PacksFor(const Block& block, std::size_t longest) {
   for (const auto& kind : block.kinds) {
     std::size_t bytes = 0;
     for (std::size_t place = 0; place < kind.second.size(); ++place)
-      bytes += Written(block.code, kind.second, place, longest).size() +
-               TerminatorBytes(block.code);
+      bytes +=
+          Written(block.code, kind.second, place, longest).size() + TerminatorBytes(block.code);
     packs += (bytes + kCdTextPackTextBytes - 1) / kCdTextPackTextBytes;
   }
   return packs;
@@ -133,8 +133,8 @@ void AddTextPacks(const Block& block, uint8_t blockNumber, int firstTrack, uint8
 // After a block's text packs, which it counts; every block's size information names the
 // language and last sequence number of each block.
 void AddSizeInfo(const std::vector<Block>& blocks, const std::vector<std::size_t>& packCounts,
-                 uint8_t blockNumber, int firstTrack, int lastTrack,
-                 std::vector<uint8_t>& packs, std::size_t blockStart) {
+                 uint8_t blockNumber, int firstTrack, int lastTrack, std::vector<uint8_t>& packs,
+                 std::size_t blockStart) {
   uint8_t info[kSizeInfoPacks * kCdTextPackTextBytes] = {};
   info[kSizeInfoCharacterCode] = blocks[blockNumber].code.characterCode;
   info[kSizeInfoFirstTrack] = static_cast<uint8_t>(firstTrack);

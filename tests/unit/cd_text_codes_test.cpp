@@ -47,7 +47,9 @@ TCdText Decoded(const std::vector<Bytes>& packs, bool expectAccepted = true) {
 TEST(CdTextMsJisTest, DoubleBytePacksDecodeToUnicodeWithTheirLanguage) {
   std::vector<Bytes> packs = {
       TestPack(0x80, 0, 0, 0x80, "\x83\x94\x83\x48\x81\x5B\x83\x4A\x83\x8B\0\0"sv),
-      TestPack(0x80, 1, 1, 0x80, "\x83\x4D\x83\x5E\x81\x5B" "A\x81\x67\x81\x68\0"sv),
+      TestPack(0x80, 1, 1, 0x80,
+               "\x83\x4D\x83\x5E\x81\x5B"
+               "A\x81\x67\x81\x68\0"sv),
       TestPack(0x80, 1, 2, 0x80, "\0\x83\x4D\0\0\0\0\0\0\0\0\0"sv),
   };
   for (Bytes& info : SizeInfo(0, 0x80, 1, 2, 0x69, 3))
@@ -163,8 +165,9 @@ TEST(CdTextPacksTest, OneBlockInTheCodeThatCarriesEverything) {
 // as ISO 8859-1, so such a title turns into Latin-1 letters while the UTF-8 in the same line
 // stays as it is.
 TEST(CdTextPacksTest, BytesThatAreNotUtf8AreLatin1) {
-  const TCdText text = RoundTrip(Sheet("TITLE \"Caf\xE9 \xC3\xBC \x83\x4D\x83\x5E\"\n"
-                                       "FILE d.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"));
+  const TCdText text =
+      RoundTrip(Sheet("TITLE \"Caf\xE9 \xC3\xBC \x83\x4D\x83\x5E\"\n"
+                      "FILE d.bin BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"));
   EXPECT_EQ(text.Titles[0], "Café ü M^");
 }
 
