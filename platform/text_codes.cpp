@@ -119,6 +119,7 @@ std::string Utf8OrLatin1(std::string_view text) {
 }
 
 std::string Utf8From(std::string_view text, const char* code) {
+  if (text.empty()) return {};
   auto replace = [](std::string& out) {
     out += kReplacement;
     return true;
@@ -127,6 +128,7 @@ std::string Utf8From(std::string_view text, const char* code) {
 }
 
 std::optional<std::string> Utf8To(std::string_view text, const char* code) {
+  if (text.empty()) return std::string();
   return Convert(text, code, "UTF-8", [](std::string&) { return false; });
 }
 
