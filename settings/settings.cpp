@@ -19,6 +19,7 @@ bool AutoPlay = false;
 bool ShowTips = true;
 int32_t FFSpeed = 10;
 bool LookUpTitles = true;
+bool QuietDrive = true;
 
 namespace {
 
@@ -72,6 +73,7 @@ void LoadSettings() {
   AutoPlay = ReadSettingBool("aunplay", false);
   ShowTips = ReadSettingBool("tips", true);
   FFSpeed = ReadSettingInteger("ffspeed", 10);
+  QuietDrive = ReadSettingBool("quietdrive", true);
   LoadLookUpSetting();
 }
 
@@ -91,6 +93,7 @@ bool SaveSettings() {
       {"tips", BoolText(ShowTips)},
       {"ffspeed", std::to_string(FFSpeed)},
       {"lookup", BoolText(LookUpTitles)},
+      {"quietdrive", BoolText(QuietDrive)},
   };
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;

@@ -19,4 +19,5 @@ void ResetPlayerState() {
   AutoRun = false;
   AutoPlay = false;
   FFSpeed = 10;
+  QuietDrive = true;
 }

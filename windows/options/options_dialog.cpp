@@ -16,7 +16,7 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 291);
+  setFixedSize(392, 315);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -43,6 +43,7 @@ void TForm7::FormShow() {
   ui_->CheckBox3->setChecked(ShowTips);
   ui_->CheckBox4->setChecked(LookUpTitles);
   ui_->Edit1->setText(QString::number(FFSpeed));
+  ui_->ComboBox2->setCurrentIndex(QuietDrive ? 0 : 1);
   shownDrive_ = ActiveDrive;
 }
 
@@ -67,6 +68,7 @@ bool TForm7::FormClose() {
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
+  QuietDrive = ui_->ComboBox2->currentIndex() != 1;
   // A failed save has said why; the values stay in use for this run and the dialog closes.
   SaveSettings();
   if (ActiveDrive != shownDrive_) {

@@ -1,0 +1,84 @@
+// The drive's read speed: what it offers, and the speed asked of it.
+#include <algorithm>
+
+#include "cdrom/cd_rom.h"
+#include "platform/aspi/byte_order.h"
+#include "platform/aspi/read_speed_format.h"
+#include "platform/aspi/scsi_opcodes.h"
+
+using namespace aspi;
+using namespace aspi::op;
+
+namespace {
+
+constexpr uint16_t kQuietSpeed = 706;  // 4x, 705.6 kB/s
+// Drives round 4x to 704, 705 or 706.
+constexpr uint16_t kQuietAtLeast = 4 * kSpeedOneX;
+// Enough descriptors for every speed a drive has.
+constexpr uint16_t kMostDescriptors = 32;
+
+void AddSpeed(std::vector<uint16_t>& speeds, uint32_t speed) {
+  if (speed == 0 || speed >= kSpeedMaximum) return;
+  const auto value = static_cast<uint16_t>(speed);
+  if (std::find(speeds.begin(), speeds.end(), value) == speeds.end()) speeds.push_back(value);
+}
+
+}  // namespace
+
+uint16_t QuietReadSpeed(const TReadSpeeds& Speeds) {
+  for (const uint16_t speed : Speeds.Offered) {
+    if (speed >= kQuietAtLeast) return speed;
+  }
+  return kQuietSpeed;
+}
+
+bool TCdRom::ReadSpeeds(TReadSpeeds& Speeds) {
+  const auto use = Use();
+  Speeds = TReadSpeeds{};
+  uint8_t performance[kPerformanceHeader + kMostDescriptors * kWriteSpeedDescriptor];
+  if (SendCdb12(kGetPerformance, 0, 0, kMostDescriptors, kPerformanceWriteSpeed, performance,
+                sizeof performance, SRB_DIR_IN, FShortTimeout)) {
+    Speeds.Streaming = true;
+    // The data length counts the bytes after itself; a longer claim is cut to the buffer.
+    const std::size_t length =
+        std::min<std::size_t>(BigEndian32(performance) + 4, sizeof performance);
+    for (std::size_t at = kPerformanceHeader; at + kWriteSpeedDescriptor <= length;
+         at += kWriteSpeedDescriptor)
+      AddSpeed(Speeds.Offered, BigEndian32(&performance[at + kWriteSpeedReadSpeedAt]));
+  }
+  // Room for block descriptors, which drives should not but may send before the page.
+  uint8_t mode[kModeHeader10 + 64 + kCapabilitiesPageBytes];
+  const bool answered = SendCdb10(kModeSense10, 0, uint32_t{kCapabilitiesPage} << 24, 0,
+                                  sizeof mode, mode, sizeof mode, SRB_DIR_IN, FShortTimeout);
+  const std::size_t pageAt = kModeHeader10 + BigEndian16(&mode[6]);
+  const bool page = answered && pageAt + kCapabilitiesPageBytes <= sizeof mode &&
+                    (mode[pageAt] & 0x3F) == kCapabilitiesPage;
+  if (page) {
+    const uint8_t* capabilities = &mode[pageAt];
+    if (Speeds.Offered.empty())
+      AddSpeed(Speeds.Offered, BigEndian16(&capabilities[kCapabilitiesMaxReadSpeedAt]));
+    Speeds.Current = BigEndian16(&capabilities[kCapabilitiesCurrentReadSpeedAt]);
+  }
+  std::sort(Speeds.Offered.begin(), Speeds.Offered.end());
+  return Speeds.Streaming || page;
+}
+
+bool TCdRom::SetReadSpeed(uint16_t KBps, bool Streaming, uint32_t LastLba) {
+  const auto use = Use();
+  if (Streaming) {
+    // The speed as a size read per second; writing is left as fast as the drive goes.
+    uint8_t descriptor[kPerformanceDescriptorBytes] = {};
+    PutBigEndian32(&descriptor[kStreamingEndLbaAt], LastLba);
+    PutBigEndian32(&descriptor[kStreamingReadSizeAt], KBps == kSpeedMaximum ? 0xFFFFFFFF : KBps);
+    PutBigEndian32(&descriptor[kStreamingReadTimeAt], 1000);
+    PutBigEndian32(&descriptor[kStreamingWriteSizeAt], 0xFFFFFFFF);
+    PutBigEndian32(&descriptor[kStreamingWriteTimeAt], 1000);
+    // Parameter list length in bytes 9..10: the low byte of the 32-bit field and byte 10.
+    if (SendCdb12(kSetStreaming, 0, 0, 0, sizeof descriptor, descriptor, sizeof descriptor,
+                  SRB_DIR_OUT, FShortTimeout))
+      return true;
+  }
+  // Read speed in bytes 2..3, write speed in 4..5.
+  const uint32_t speeds = (uint32_t{KBps} << 16) | kSpeedMaximum;
+  return SendCdb12(kSetCdSpeed, 0, speeds, 0, 0, nullptr, 0, 0, FShortTimeout);
+}
