@@ -37,7 +37,6 @@ struct TTocData {
 struct TReadSpeeds {
   std::vector<uint16_t> Offered;  // ascending, each once; empty when the drive says nothing
   uint16_t Current = 0;           // 0 when the drive does not say
-  bool Streaming = false;         // GET PERFORMANCE answered: the drive knows SET STREAMING
 };
 
 // The speed asked for quiet playback: the lowest offered speed of at least 4x (fast enough to
@@ -64,10 +63,10 @@ class TCdRom : public TASPIDevice {
   // What the drive tells of its read speeds; false when it answers neither GET PERFORMANCE
   // nor MODE SENSE of the capabilities page.
   bool ReadSpeeds(TReadSpeeds& Speeds);
-  // Asks the drive to read at KBps (aspi::kSpeedMaximum: its fastest) up to block LastLba:
-  // with SET STREAMING first when the drive knows it, then SET CD SPEED. False when the drive
-  // refuses both, which leaves its speed as it was.
-  bool SetReadSpeed(uint16_t KBps, bool Streaming, uint32_t LastLba);
+  // Asks the drive to read at KBps (aspi::kSpeedMaximum: its fastest) with SET CD SPEED. False
+  // when the drive refuses, which leaves its speed as it was. (SET STREAMING would need a
+  // transfer to the drive, which the ASPI layer refuses: the player only ever reads.)
+  bool SetReadSpeed(uint16_t KBps);
   bool LockUnlockCache(bool Lock, uint32_t Lba, uint16_t Blocks);
 
   bool FMediumLocked = false;

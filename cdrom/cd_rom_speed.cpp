@@ -35,10 +35,11 @@ uint16_t QuietReadSpeed(const TReadSpeeds& Speeds) {
 bool TCdRom::ReadSpeeds(TReadSpeeds& Speeds) {
   const auto use = Use();
   Speeds = TReadSpeeds{};
+  bool told = false;
   uint8_t performance[kPerformanceHeader + kMostDescriptors * kWriteSpeedDescriptor];
   if (SendCdb12(kGetPerformance, 0, 0, kMostDescriptors, kPerformanceWriteSpeed, performance,
                 sizeof performance, SRB_DIR_IN, FShortTimeout)) {
-    Speeds.Streaming = true;
+    told = true;
     // The data length counts the bytes after itself; a longer claim is cut to the buffer.
     const std::size_t length =
         std::min<std::size_t>(BigEndian32(performance) + 4, sizeof performance);
@@ -60,24 +61,10 @@ bool TCdRom::ReadSpeeds(TReadSpeeds& Speeds) {
     Speeds.Current = BigEndian16(&capabilities[kCapabilitiesCurrentReadSpeedAt]);
   }
   std::sort(Speeds.Offered.begin(), Speeds.Offered.end());
-  return Speeds.Streaming || page;
+  return told || page;
 }
 
-bool TCdRom::SetReadSpeed(uint16_t KBps, bool Streaming, uint32_t LastLba) {
-  const auto use = Use();
-  if (Streaming) {
-    // The speed as a size read per second; writing is left as fast as the drive goes.
-    uint8_t descriptor[kPerformanceDescriptorBytes] = {};
-    PutBigEndian32(&descriptor[kStreamingEndLbaAt], LastLba);
-    PutBigEndian32(&descriptor[kStreamingReadSizeAt], KBps == kSpeedMaximum ? 0xFFFFFFFF : KBps);
-    PutBigEndian32(&descriptor[kStreamingReadTimeAt], 1000);
-    PutBigEndian32(&descriptor[kStreamingWriteSizeAt], 0xFFFFFFFF);
-    PutBigEndian32(&descriptor[kStreamingWriteTimeAt], 1000);
-    // Parameter list length in bytes 9..10: the low byte of the 32-bit field and byte 10.
-    if (SendCdb12(kSetStreaming, 0, 0, 0, sizeof descriptor, descriptor, sizeof descriptor,
-                  SRB_DIR_OUT, FShortTimeout))
-      return true;
-  }
+bool TCdRom::SetReadSpeed(uint16_t KBps) {
   // Read speed in bytes 2..3, write speed in 4..5.
   const uint32_t speeds = (uint32_t{KBps} << 16) | kSpeedMaximum;
   return SendCdb12(kSetCdSpeed, 0, speeds, 0, 0, nullptr, 0, 0, FShortTimeout);

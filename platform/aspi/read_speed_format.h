@@ -1,7 +1,7 @@
 // The MMC commands and replies about a drive's read speed: GET PERFORMANCE (write speed
 // descriptors, type 03h, which carry the read speed of each), the capabilities mode page 2Ah
-// (MODE SENSE (10)), SET CD SPEED and SET STREAMING with its performance descriptor. Speeds
-// are in kB/s of 1000 bytes: CD speed 1x is 176.4 kB/s, drives report 4x as 706.
+// (MODE SENSE (10)) and SET CD SPEED. Speeds are in kB/s of 1000 bytes: CD speed 1x is 176.4
+// kB/s, drives report 4x as 706.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 namespace aspi {
 
-inline constexpr uint16_t kSpeedOneX = 176;         // kB/s, 1x rounded down as drives do
+inline constexpr uint16_t kSpeedOneX = 176;        // kB/s, 1x rounded down as drives do
 inline constexpr uint16_t kSpeedMaximum = 0xFFFF;  // SET CD SPEED: as fast as the drive goes
 
 // GET PERFORMANCE: byte 10 the type; the reply an 8-byte header (data length in bytes 0..3)
@@ -27,15 +27,5 @@ inline constexpr std::size_t kModeHeader10 = 8;
 inline constexpr std::size_t kCapabilitiesMaxReadSpeedAt = 8;
 inline constexpr std::size_t kCapabilitiesCurrentReadSpeedAt = 14;
 inline constexpr std::size_t kCapabilitiesPageBytes = 32;
-
-// SET STREAMING's performance descriptor (28 bytes): start and end block, then read size in
-// kB per read time in milliseconds, write size per write time.
-inline constexpr std::size_t kPerformanceDescriptorBytes = 28;
-inline constexpr std::size_t kStreamingStartLbaAt = 4;
-inline constexpr std::size_t kStreamingEndLbaAt = 8;
-inline constexpr std::size_t kStreamingReadSizeAt = 12;
-inline constexpr std::size_t kStreamingReadTimeAt = 16;
-inline constexpr std::size_t kStreamingWriteSizeAt = 20;
-inline constexpr std::size_t kStreamingWriteTimeAt = 24;
 
 }  // namespace aspi

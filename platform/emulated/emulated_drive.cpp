@@ -86,11 +86,10 @@ CommandResult EmulatedDrive::Dispatch(ScsiCommand& command) {
     case kReadCd: return ReadCd(command);
     case kStartStopUnit: return StartStopUnit(command);
     case kGetPerformance:
-      return AnswerGetPerformance(command,
-                                  disc_ ? static_cast<uint32_t>(disc_->layout().leadOutLba - 1) : 0);
+      return AnswerGetPerformance(
+          command, disc_ ? static_cast<uint32_t>(disc_->layout().leadOutLba - 1) : 0);
     case kModeSense10: return AnswerCapabilitiesPage(command, readSpeed_);
-    case kSetCdSpeed:
-    case kSetStreaming: return SetSpeed(command);
+    case kSetCdSpeed: return SetSpeed(command);
     case kPreventAllowMediumRemoval:
       removalPrevented_ = (command.cdb[4] & 0x01) != 0;
       return std::nullopt;
@@ -145,8 +144,7 @@ CommandResult EmulatedDrive::StartStopUnit(const ScsiCommand& command) {
 }
 
 CommandResult EmulatedDrive::SetSpeed(const ScsiCommand& command) {
-  uint16_t asked = 0;
-  if (const CommandResult refused = SpeedAsked(command, asked)) return refused;
+  const uint16_t asked = SpeedAsked(command);
   speedsAsked_.push_back(asked);
   readSpeed_ = SpeedFor(asked);
   return std::nullopt;

@@ -72,7 +72,7 @@ class EmulatedDrive {
   // Returns once a command is being held by a hang fault.
   void WaitUntilHung();
 
-  // Read speeds. Every SET CD SPEED and SET STREAMING is noted with the speed it asked for
+  // Read speeds. Every SET CD SPEED is noted with the speed it asked for
   // (kB/s; kSpeedMaximum for the fastest). The drive reads at the fastest offered speed at or
   // below the one asked (emulated_speed.h), at 48x before any. With timed reads, a READ CD
   // takes the time that speed needs for its bytes (at 4x, a second of sound in a quarter of a

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "platform/aspi/byte_order.h"
-#include "platform/aspi/scsi_opcodes.h"
 
 namespace aspi {
 
@@ -39,20 +38,8 @@ CommandResult AnswerCapabilitiesPage(ScsiCommand& command, uint16_t current) {
   return std::nullopt;
 }
 
-CommandResult SpeedAsked(const ScsiCommand& command, uint16_t& asked) {
-  if (command.cdb[0] == op::kSetCdSpeed) {
-    asked = BigEndian16(&command.cdb[2]);
-    return std::nullopt;
-  }
-  const uint32_t listLength = (uint32_t{command.cdb[9]} << 8) | command.cdb[10];
-  if (listLength < kPerformanceDescriptorBytes || command.dataLength < kPerformanceDescriptorBytes)
-    return kInvalidFieldInCdb;
-  const uint32_t size = BigEndian32(&command.data[kStreamingReadSizeAt]);
-  const uint32_t time = BigEndian32(&command.data[kStreamingReadTimeAt]);
-  if (time == 0) return kInvalidFieldInCdb;
-  const uint64_t speed = uint64_t{size} * 1000 / time;
-  asked = static_cast<uint16_t>(std::min<uint64_t>(speed, kSpeedMaximum));
-  return std::nullopt;
+uint16_t SpeedAsked(const ScsiCommand& command) {
+  return BigEndian16(&command.cdb[2]);
 }
 
 uint16_t SpeedFor(uint16_t asked) {

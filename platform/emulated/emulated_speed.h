@@ -1,6 +1,6 @@
 // The emulated drive's read speeds: it offers 4x to 48x as a CD-ROM drive does, tells them
 // through GET PERFORMANCE (write speed descriptors) and the capabilities page 2Ah, and takes a
-// speed from SET CD SPEED or SET STREAMING.
+// speed from SET CD SPEED.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,8 @@ CommandResult AnswerGetPerformance(ScsiCommand& command, uint32_t lastLba);
 // pages are refused.
 CommandResult AnswerCapabilitiesPage(ScsiCommand& command, uint16_t current);
 
-// The read speed SET CD SPEED or SET STREAMING asks for, in kB/s (kSpeedMaximum: the fastest);
-// a SET STREAMING without a whole performance descriptor, or with a read time of 0, is refused.
-CommandResult SpeedAsked(const ScsiCommand& command, uint16_t& asked);
+// The read speed SET CD SPEED asks for, in kB/s (kSpeedMaximum: the fastest).
+uint16_t SpeedAsked(const ScsiCommand& command);
 
 // The speed the drive reads at when asked for `asked`: the fastest offered at or below it, the
 // slowest when it is below them all.
