@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 
-#include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
@@ -32,9 +31,8 @@ int main(int argc, char** argv) {
   Form1->show();
   const int status = QApplication::exec();
 
-  // The main window's close has halted the streaming thread and closed the wave output; the
-  // main window's destructor joins the streaming thread.
+  // The main window's close has stopped the engine; its destructor joins the streaming thread
+  // and releases the drives.
   DestroyProgramWindows();
-  ReleaseDrives();
   return status;
 }

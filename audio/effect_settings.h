@@ -25,3 +25,6 @@ struct TEffectSettings {
 };
 
 extern TEffectSettings EffectSettings;
+
+// EffectSettings back at the values above, as every run starts. User-interface thread.
+void ResetEffectSettings();

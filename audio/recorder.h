@@ -1,42 +1,23 @@
-// WAV recording: the play command opens the file named on the effects panel and writes a
-// provisional header; the streaming thread appends each processed block and brings the
-// header's sizes up to date after it, so the file stays whole if the program dies; the stop
-// command writes the exact header, flushes and closes the file.
+// The recording session: the play command opens the file named on the effects panel in its
+// container (record_container.h; WAV, wav_container.h), the streaming thread hands each
+// processed block to it and notes the frames the disc could not give, and the stop command
+// finishes the file. The session counts the sound, notes a block cut short, and tells the
+// user what went wrong; what the file holds, and when its sizes are true, is the container's.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 
-// The 44-byte header of a recorded file: RIFF/WAVE, PCM, 2 channels, 44100 Hz, 16 bits.
-#pragma pack(push, 1)
-struct TWavHeader {
-  char Riff[4];
-  uint32_t RiffSize;  // DataSize + 36
-  char Wave[4];
-  char Fmt[4];
-  uint32_t FmtSize;  // 16
-  uint16_t FormatTag;
-  uint16_t Channels;
-  uint32_t SamplesPerSec;
-  uint32_t AvgBytesPerSec;
-  uint16_t BlockAlign;
-  uint16_t BitsPerSample;
-  char Data[4];
-  uint32_t DataSize;
-};
-#pragma pack(pop)
-static_assert(sizeof(TWavHeader) == 44);
-
 // Blocks go to the file; read by the streaming thread for every block.
 extern std::atomic<bool> Recording;
 // Audio bytes written after the header so far.
 extern std::atomic<int32_t> RecordedBytes;
 // A block of the recording could not be written whole (a full disk, the file size limit, the
-// data size the header can state). Cleared by StartRecording.
+// most sound the format can hold). Cleared by StartRecording.
 extern std::atomic<bool> RecordCutShort;
-// Why: the system's error number of the failed write, or 0 for the data size the header can
-// state. Written by the streaming thread before RecordCutShort.
+// Why: the system's error number of the failed write, or 0 for the most sound the format can
+// hold. Written by the streaming thread before RecordCutShort.
 extern std::atomic<int> RecordCutError;
 // The last stop could not write the final header, flush or close the file. User-interface
 // thread; cleared by StartRecording.
@@ -66,12 +47,13 @@ extern std::string RecordedFileName;
 // no recording is open. A name that is a file of the disc images being played is refused
 // before anything is opened.
 void StartRecording();
-// User-interface thread, after the halt handshake: writes the final header, closes the file.
+// User-interface thread, after the halt handshake: finishes the file (its final sizes) and
+// closes it; "Can't write the wave file" when that fails.
 void StopRecording();
 // What the user is told of a recording cut short: the file and the reason.
 std::string RecordCutShortText();
-// Streaming thread: appends one block at the end of the file and rewrites the header's sizes.
-// Returns the bytes really written (0 on failure) and adds them to RecordedBytes.
+// Streaming thread: hands one block to the file's container. Returns the bytes really written
+// (0 on failure) and adds them to RecordedBytes; fewer than Length cut the recording short.
 int32_t WriteRecordBlock(const void* Data, int32_t Length);
 // Streaming thread: notes that Frames frames from FirstFrame could not be read and go into the
 // recording as silence.

@@ -21,14 +21,13 @@
 #include <vector>
 
 #include "audio/stream_state.h"
-#include "audio/stream_thread.h"
 #include "audio/wave_out.h"
-#include "cdrom/drive_list.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
 #include "platform/waveout/clock_sink.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
+#include "player/player_engine.h"
 #include "settings/settings.h"
 
 namespace {
@@ -167,14 +166,13 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   auto clock = std::make_shared<TPauseClock>();
   waveout::SetVirtualDeviceClock(clock);
-  FindCdRomDrives();
   ActiveDrive = 0;
   AutoPlay = false;
-  SelectActiveDrive(ActiveDrive);
-  OpenWaveOutput();
   int status = 0;
   {
-    VOBU stream;
+    TPlayerEngine engine;
+    engine.FindDrives();
+    engine.Start(TEngineSound::kDevice);
     if (!RunTimer([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
       std::fprintf(stderr, "velora-boundary-stall: the disc did not load\n");
       status = 1;
@@ -196,11 +194,7 @@ int main(int argc, char** argv) {
       std::printf("track changes seen: %d; the fewest blocks on the device as one completed: %d\n",
                   changes.count, changes.fewestBlocks);
     }
-    StopPlay();
   }
-  ACMWaveOut1.Close();
-  HandleMessages(false);
-  ReleaseDrives();
   std::filesystem::remove_all(folder);
   return status;
 }

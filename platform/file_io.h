@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -50,6 +51,36 @@ bool SyncAndClose(int fd);
 
 // Closes a descriptor whose data no longer matters.
 void CloseFile(int fd);
+
+// An open descriptor, closed when its holder goes (its data then no longer matters) unless
+// SyncAndClose or Close came first. -1 holds nothing.
+class TFileHandle {
+ public:
+  TFileHandle() = default;
+  explicit TFileHandle(int fd) : fd_(fd) {}
+  TFileHandle(TFileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  TFileHandle& operator=(TFileHandle&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  ~TFileHandle() { Close(); }
+
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+  // Flushes the file to the disk and closes it; true when both worked. Closed either way.
+  bool SyncAndClose() { return IsOpen() && platform::SyncAndClose(std::exchange(fd_, -1)); }
+  void Close() {
+    if (IsOpen()) CloseFile(std::exchange(fd_, -1));
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 // True when the two paths name the same file (same device and inode); false when either
 // does not exist.

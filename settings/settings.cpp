@@ -13,13 +13,26 @@ using platform::HKEY_CURRENT_USER;
 using platform::HKEY_LOCAL_MACHINE;
 using platform::TRegistry;
 
-int32_t ActiveDrive = 0;
-bool AutoRun = false;
-bool AutoPlay = false;
-bool ShowTips = true;
-int32_t FFSpeed = 10;
-bool LookUpTitles = true;
-bool QuietDrive = true;
+namespace {
+
+// What every setting is until it is loaded, and when it is missing or unreadable.
+constexpr int32_t kDefaultActiveDrive = 0;
+constexpr bool kDefaultAutoRun = false;
+constexpr bool kDefaultAutoPlay = false;
+constexpr bool kDefaultShowTips = true;
+constexpr int32_t kDefaultFFSpeed = 10;
+constexpr bool kDefaultLookUpTitles = true;
+constexpr bool kDefaultQuietDrive = true;
+
+}  // namespace
+
+int32_t ActiveDrive = kDefaultActiveDrive;
+bool AutoRun = kDefaultAutoRun;
+bool AutoPlay = kDefaultAutoPlay;
+bool ShowTips = kDefaultShowTips;
+int32_t FFSpeed = kDefaultFFSpeed;
+bool LookUpTitles = kDefaultLookUpTitles;
+bool QuietDrive = kDefaultQuietDrive;
 
 namespace {
 
@@ -68,17 +81,27 @@ std::string BoolText(bool value) {
 void LoadSettings() {
   // Nothing to report if the key cannot be made: every setting then takes its default.
   TRegistry(HKEY_CURRENT_USER).OpenKey(kSettingsKey, true);
-  ActiveDrive = ReadSettingInteger("actioncdrom", 0);
-  AutoRun = ReadSettingBool("aunrun", false);
-  AutoPlay = ReadSettingBool("aunplay", false);
-  ShowTips = ReadSettingBool("tips", true);
-  FFSpeed = ReadSettingInteger("ffspeed", 10);
-  QuietDrive = ReadSettingBool("quietdrive", true);
+  ActiveDrive = ReadSettingInteger("actioncdrom", kDefaultActiveDrive);
+  AutoRun = ReadSettingBool("aunrun", kDefaultAutoRun);
+  AutoPlay = ReadSettingBool("aunplay", kDefaultAutoPlay);
+  ShowTips = ReadSettingBool("tips", kDefaultShowTips);
+  FFSpeed = ReadSettingInteger("ffspeed", kDefaultFFSpeed);
+  QuietDrive = ReadSettingBool("quietdrive", kDefaultQuietDrive);
   LoadLookUpSetting();
 }
 
 void LoadLookUpSetting() {
-  LookUpTitles = ReadSettingBool("lookup", true);
+  LookUpTitles = ReadSettingBool("lookup", kDefaultLookUpTitles);
+}
+
+void ResetSettings() {
+  ActiveDrive = kDefaultActiveDrive;
+  AutoRun = kDefaultAutoRun;
+  AutoPlay = kDefaultAutoPlay;
+  ShowTips = kDefaultShowTips;
+  FFSpeed = kDefaultFFSpeed;
+  LookUpTitles = kDefaultLookUpTitles;
+  QuietDrive = kDefaultQuietDrive;
 }
 
 bool SaveSettings() {

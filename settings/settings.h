@@ -37,6 +37,9 @@ bool SaveSettings();
 // Fills LookUpTitles alone, creating nothing: for the tools, which keep no settings of their own.
 void LoadLookUpSetting();
 
+// Every setting back at its default, as before the first load; nothing is read or written.
+void ResetSettings();
+
 // Makes the value `Name` of the Run key hold `Command` (Enable) or removes it. Any failure is
 // ignored: typically the user may not write there, and the settings are saved all the same.
 void SetAutorun(const std::string& Name, const std::string& Command, bool Enable);

@@ -5,13 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "platform/waveout/alsa_sink.h"
 #include "platform/waveout/clock_sink.h"
 
 namespace waveout {
 namespace {
+
+std::mutex OpenerLock;
+TSinkOpener ChosenOpener;
 
 std::string Environment(const char* Name) {
   const char* value = std::getenv(Name);
@@ -34,12 +39,21 @@ double ParseAudioSpeed(const char* Text) {
 }
 
 MMRESULT OpenChosenSink(std::unique_ptr<TWaveSink>& Sink) {
+  {
+    std::lock_guard lock(OpenerLock);
+    if (ChosenOpener) return ChosenOpener(Sink);
+  }
   std::string device = Environment("VELORA_AUDIO_DEVICE");
   if (device == "virtual") {
     return OpenVirtualSink(ParseAudioSpeed(std::getenv("VELORA_AUDIO_SPEED")),
                            Environment("VELORA_AUDIO_CAPTURE"), Sink);
   }
   return OpenAlsaSink(device.empty() ? "default" : device, Sink);
+}
+
+void SetSinkOpener(TSinkOpener Opener) {
+  std::lock_guard lock(OpenerLock);
+  ChosenOpener = std::move(Opener);
 }
 
 }  // namespace waveout

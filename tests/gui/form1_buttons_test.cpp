@@ -65,29 +65,27 @@ TEST_F(Form1Buttons, TrayOpensWhilePlayingThenClosesAndTheDiscReloads) {
 
 TEST_F(Form1Buttons, EffectsButtonTogglesThePanelAndClosesTheEditor) {
   Form5->show();
-  EditorShown = true;
 
   Click(Button(MainButton::Output));
   EXPECT_TRUE(Form4->isVisible());
-  EXPECT_TRUE(EffectsPanelShown);
+  EXPECT_TRUE(EffectsPanelShown());
   EXPECT_EQ(Form4->pos(), Form1->pos() + QPoint(220, 42));
   EXPECT_FALSE(Form5->isVisible());
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EditorShown());
 
   Click(Button(MainButton::Output));
   EXPECT_FALSE(Form4->isVisible());
-  EXPECT_FALSE(EffectsPanelShown);
+  EXPECT_FALSE(EffectsPanelShown());
 }
 
 TEST_F(Form1Buttons, ClosingAPanelClearsItsFlag) {
   Click(Button(MainButton::Output));
   Form4->close();
-  EXPECT_FALSE(EffectsPanelShown);
+  EXPECT_FALSE(EffectsPanelShown());
 
   Form5->show();
-  EditorShown = true;
   Form5->close();
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EditorShown());
   EXPECT_TRUE(Form1->isVisible());
 }
 
@@ -104,8 +102,8 @@ class Form1Drag : public LoadedForm1Test, public ::testing::WithParamInterface<D
 TEST_P(Form1Drag, MovesTheShownSideWindow) {
   Form4->move(500, 100);
   Form5->move(600, 200);
-  EffectsPanelShown = GetParam().effects;
-  EditorShown = GetParam().editor;
+  Form4->setVisible(GetParam().effects);
+  Form5->setVisible(GetParam().editor);
   const QPoint main = Form1->pos();
   auto* picture = Form1->findChild<TPicture*>("Image1");
 
@@ -136,8 +134,8 @@ TEST_F(Form1Buttons, MinimizeHidesAllToTheNotificationAreaAndTheIconBringsTheWin
   Click(Button(MainButton::Minimize));
   EXPECT_FALSE(Form1->isVisible());
   EXPECT_FALSE(Form4->isVisible());
-  EXPECT_FALSE(EffectsPanelShown);
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EffectsPanelShown());
+  EXPECT_FALSE(EditorShown());
 
   Form1->TrayIcon1Click();
   EXPECT_TRUE(Form1->isVisible());
@@ -147,13 +145,12 @@ TEST_F(Form1Buttons, MinimizeHidesAllToTheNotificationAreaAndTheIconBringsTheWin
 TEST_F(Form1Buttons, MinimizeWithoutANotificationAreaGoesToTheTaskbar) {
   Form1->notificationArea_ = [] { return false; };
   Form5->show();
-  EditorShown = true;
 
   Click(Button(MainButton::Minimize));
   EXPECT_TRUE(Form1->isVisible());
   EXPECT_TRUE(Form1->isMinimized());
   EXPECT_FALSE(Form5->isVisible());
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EditorShown());
 }
 
 }  // namespace

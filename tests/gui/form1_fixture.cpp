@@ -18,13 +18,14 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
+#include "player/player_reset.h"
 #include "settings/settings.h"
-#include "tests/support/player_reset.h"
 #include "windows/main/main_window.h"
 #include "windows/program_windows.h"
 
 void Form1Test::SetUp() {
-  ResetPlayerState();
+  ResetPlayer();
+  ResetSettings();
   // The settings file the player loads: the tip of the day as the test wants it.
   ShowTips = tipsAtStart;
   ASSERT_TRUE(SaveSettings());

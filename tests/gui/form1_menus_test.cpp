@@ -59,8 +59,8 @@ TEST_F(Form1Menus, TrackMenuShowsTitlesAfterTheNumbers) {
   QMenu* menu = Form1->BuildTrackMenu();
   DiscTitles = TDiscTitles{};
 
-  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"  01 Rock && Roll", "> 02",
-                                                      "  03 ヴォーカル — “Ágætis”"}));
+  EXPECT_EQ(Captions(menu),
+            (std::vector<std::string>{"  01 Rock && Roll", "> 02", "  03 ヴォーカル — “Ágætis”"}));
   delete menu;
 }
 
@@ -131,9 +131,9 @@ TEST_F(Form1Menus, ProgramStopsAndOpensTheEditorInsteadOfTheEffectsPanel) {
   EXPECT_EQ(PlayState, psStopped);
   EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   EXPECT_FALSE(Form4->isVisible());
-  EXPECT_FALSE(EffectsPanelShown);
+  EXPECT_FALSE(EffectsPanelShown());
   EXPECT_TRUE(Form5->isVisible());
-  EXPECT_TRUE(EditorShown);
+  EXPECT_TRUE(EditorShown());
   EXPECT_EQ(Form5->pos(), Form1->pos() + QPoint(220, 42));
 }
 

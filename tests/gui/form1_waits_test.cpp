@@ -28,6 +28,7 @@
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
+#include "audio/wav_container.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/emulated/emulated_drive.h"
@@ -53,8 +54,7 @@ class Form1Waits : public LoadedForm1Test {
     SetMessageHandler([this](const std::string& text) { messages.push_back(text); });
   }
   void TearDown() override {
-    EffectSettings.RecordOn = false;
-    EffectSettings.RecordFileName.clear();
+    ResetEffectSettings();
     LoadedForm1Test::TearDown();
   }
 

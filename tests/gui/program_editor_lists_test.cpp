@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "player/player_commands.h"
+#include "player/player_reset.h"
 #include "player/track_table.h"
-#include "tests/support/player_reset.h"
+#include "settings/settings.h"
 #include "windows/editor/program_editor.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/list_box.h"
@@ -26,7 +27,8 @@ void FillTracks(int Count) {
 class ProgramEditorTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetPlayerState();
+    ResetPlayer();
+    ResetSettings();
     FillTracks(6);
     // The entry being played; no edit may move it.
     ProgramList.Index = 2;
@@ -209,10 +211,13 @@ TEST_F(ProgramEditorTest, ReopenedAfterADiscChangeShowsNewTracksAndTheOldProgram
 }
 
 TEST_F(ProgramEditorTest, CloseButtonHidesTheEditorAndClearsItsFlag) {
-  EditorShown = true;
+  // The editor stands in for the program's.
+  Form5 = &editor_;
+  EXPECT_TRUE(EditorShown());
   QTest::mouseClick(Button(EditorButton::Close), Qt::LeftButton);
-  EXPECT_FALSE(EditorShown);
+  EXPECT_FALSE(EditorShown());
   EXPECT_FALSE(editor_.isVisible());
+  Form5 = nullptr;
 }
 
 TEST_F(ProgramEditorTest, ControlsCarryTheirHints) {

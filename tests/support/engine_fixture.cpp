@@ -8,30 +8,16 @@
 #include "audio/equalizer.h"
 #include "audio/recorder.h"
 #include "audio/vocal_echo.h"
-#include "cdrom/drive_list.h"
+#include "audio/wav_container.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
-#include "tests/support/player_reset.h"
 #include "tests/support/wait_until.h"
 
-void ResetEffectSettings() {
-  EffectSettings.VocalCancelOn = false;
-  EffectSettings.KeyShiftOn = false;
-  EffectSettings.KeyPosition = 0;
-  EffectSettings.EchoOn = false;
-  EffectSettings.EchoPosition = 0;
-  EffectSettings.EqualizerOn = false;
-  for (auto& position : EffectSettings.BandPositions)
-    position = 5;
-  EffectSettings.RecordOn = false;
-  EffectSettings.RecordFileName.clear();
-}
-
 void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
-  ResetPlayerState();
+  ResetSettings();
   ResetEffectSettings();
   ResetEcho();
   ResetEqualizerHistory();
@@ -41,17 +27,14 @@ void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(emulated));
   aspi::InstallHostAdapters(std::move(adapters));
-  FindCdRomDrives();
-  SelectActiveDrive(ActiveDrive);
-  stream = std::make_unique<VOBU>();
+  engine = std::make_unique<TPlayerEngine>();
+  engine->FindDrives();
+  engine->Start(TEngineSound::kRecordingOnly);
 }
 
 void EngineTest::TearDown() {
-  if (stream) {
-    StopPlay();
-    stream.reset();
-  }
-  aspi::InstallHostAdapters({});
+  // Stopped, joined, and the drives and their adapters released.
+  engine.reset();
 }
 
 aspi::EmulatedDrive& EngineTest::Drive(int index) {

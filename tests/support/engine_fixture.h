@@ -1,6 +1,7 @@
-// A test fixture with the whole engine: disc images in emulated drives, the drive list, the
-// player's state at its start-up values and the streaming thread running. Blocks are caught
-// by recording them into a WAV file.
+// A test fixture with the whole engine as the player starts it: disc images in emulated
+// drives, the player's state and settings at their start-up values, the drive list and the
+// streaming thread running, no sound device. Blocks are caught by recording them into a WAV
+// file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "audio/stream_thread.h"
 #include "platform/emulated/emulated_drive.h"
+#include "player/player_engine.h"
 #include "tests/support/temp_dir.h"
 
 class EngineTest : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  // One emulated drive per image, the drive list built, the streaming thread started.
+  // One emulated drive per image, the engine started over them.
   void StartEngine(const std::vector<std::string>& cuePaths);
   aspi::EmulatedDrive& Drive(int index = 0);
 
@@ -39,8 +40,5 @@ class EngineTest : public ::testing::Test {
   TempConfigHome config;
   TempDir files;
   aspi::EmulatedHostAdapter* adapter = nullptr;
-  std::unique_ptr<VOBU> stream;
+  std::unique_ptr<TPlayerEngine> engine;
 };
-
-// The player's effect settings back at their start-up values.
-void ResetEffectSettings();

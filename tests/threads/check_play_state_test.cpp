@@ -15,10 +15,11 @@
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/player_commands.h"
+#include "player/player_reset.h"
 #include "player/track_table.h"
+#include "settings/settings.h"
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
-#include "tests/support/player_reset.h"
 #include "tests/support/virtual_wave_device.h"
 
 namespace {
@@ -28,7 +29,8 @@ constexpr int kTracks = 4;
 class CheckPlayStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlayerState();
+    ResetPlayer();
+    ResetSettings();
     FillMadeUpTracks(kTracks);
     SetPlayButtonPictureHandler([this](const char* name) { pictures.emplace_back(name); });
     SetMessageHandler([this](const std::string& text) { messages.push_back(text); });

@@ -28,7 +28,7 @@ namespace {
 class DiscTitlesTest : public EngineTest {
  protected:
   void SetUp() override {
-    LookUpTitles = true;
+    ResetSettings();
     StartTitleLookup();
   }
   void TearDown() override {
@@ -142,9 +142,9 @@ TEST_F(DiscTitlesTest, AFailedLookupIsAskedAgainAtTheNextLoad) {
 
 // Switched off, nothing is sent: the stand-in sees no request, however long the player runs.
 TEST_F(DiscTitlesTest, SwitchedOffNothingIsSent) {
-  LookUpTitles = false;
   TestDiscImage image({{false, 750}, {false, 750}});
   StartEngine({image.cuePath()});
+  LookUpTitles = false;
   const TDiscId disc = Load();
   Serve(disc, ReleaseFor(disc));
   Reload();

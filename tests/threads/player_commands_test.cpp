@@ -10,11 +10,11 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
+#include "player/player_reset.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tests/support/fake_stream.h"
 #include "tests/support/made_up_tracks.h"
-#include "tests/support/player_reset.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_wave_device.h"
 
@@ -25,7 +25,8 @@ constexpr int kTracks = 5;
 class PlayerCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlayerState();
+    ResetPlayer();
+    ResetSettings();
     FillMadeUpTracks(kTracks);
     PlayState = psStopped;
     // Play wants an open sound device (the fake stream writes nothing to it).

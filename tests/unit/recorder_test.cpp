@@ -21,6 +21,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wav_bytes.h"
 
 namespace {
 
@@ -29,35 +30,6 @@ namespace fs = std::filesystem;
 constexpr char kWriteFailed[] = "Can't write the wave file";
 constexpr int32_t kBlock = 37632;
 constexpr size_t kHeader = 44;
-
-std::string Le(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; ++i)
-    out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  return out;
-}
-
-// The header a player expects for 16-bit stereo PCM at 44100 Hz with D data bytes, built byte
-// by byte rather than from the recorder's own record.
-std::string ExpectedHeader(uint32_t D) {
-  return "RIFF" + Le(D + 36, 4) + "WAVE" + "fmt " + Le(16, 4) + Le(1, 2) + Le(2, 2) + Le(44100, 4) +
-         Le(176400, 4) + Le(4, 2) + Le(16, 2) + "data" + Le(D, 4);
-}
-
-uint32_t Field32(const std::string& file, size_t offset) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i)
-    value = (value << 8) | static_cast<uint8_t>(file.at(offset + i));
-  return value;
-}
-
-// Bytes that differ from block to block, so a lost, doubled or misplaced block shows.
-std::string Samples(int32_t length, int seed) {
-  std::string out(static_cast<size_t>(length), '\0');
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>((i * 7 + seed * 13) % 251);
-  return out;
-}
 
 int32_t Write(const std::string& block) {
   return WriteRecordBlock(block.data(), static_cast<int32_t>(block.size()));
@@ -75,8 +47,7 @@ class RecorderTest : public testing::Test {
   void TearDown() override {
     StopRecording();
     SetMessageHandler(nullptr);
-    EffectSettings.RecordOn = false;
-    EffectSettings.RecordFileName.clear();
+    ResetEffectSettings();
     RangeLength = 0;
   }
 
@@ -101,7 +72,7 @@ class RecorderTest : public testing::Test {
 TEST_F(RecorderTest, ThirtySecondsClaimWholeSecondsThenTheBlocksRead) {
   StartRecording();
   ASSERT_TRUE(Recording);
-  EXPECT_EQ(File(), ExpectedHeader(5292000));
+  EXPECT_EQ(File(), ExpectedWavHeader(5292000));
 
   const std::string data = WriteAll(std::vector<int32_t>(140, kBlock));
   EXPECT_EQ(RecordedBytes, 5268480);
@@ -110,7 +81,7 @@ TEST_F(RecorderTest, ThirtySecondsClaimWholeSecondsThenTheBlocksRead) {
   EXPECT_FALSE(Recording);
   const std::string file = File();
   ASSERT_EQ(file.size(), kHeader + 5268480);
-  EXPECT_EQ(file.substr(0, kHeader), ExpectedHeader(5268480));
+  EXPECT_EQ(file.substr(0, kHeader), ExpectedWavHeader(5268480));
   EXPECT_EQ(Field32(file, 4), 5268516u);
   EXPECT_TRUE(file.substr(kHeader) == data);
   EXPECT_TRUE(messages_.empty());
@@ -126,7 +97,7 @@ TEST_F(RecorderTest, ProvisionalSizeIsTheRangesWholeSeconds) {
     SCOPED_TRACE(c.frames);
     RangeLength = c.frames;
     StartRecording();
-    EXPECT_EQ(File(), ExpectedHeader(c.dataSize));
+    EXPECT_EQ(File(), ExpectedWavHeader(c.dataSize));
     StopRecording();
   }
   EXPECT_TRUE(messages_.empty());
@@ -140,7 +111,7 @@ TEST_F(RecorderTest, HeaderCountsTheBlocksOnDiskAfterEveryBlock) {
   for (const int32_t length : {kBlock, 28224, 47040, kBlock}) {
     SCOPED_TRACE(length);
     data += WriteAll({length}, seed++);
-    EXPECT_TRUE(File() == ExpectedHeader(static_cast<uint32_t>(data.size())) + data);
+    EXPECT_TRUE(File() == ExpectedWavHeader(static_cast<uint32_t>(data.size())) + data);
   }
 }
 
@@ -151,7 +122,7 @@ TEST_F(RecorderTest, HeaderAfterAShortWriteCountsWhatIsThere) {
   const std::string second = Samples(kBlock, 1);
   EXPECT_EQ(Write(second), 1000);
   EXPECT_TRUE(RecordCutShort);
-  EXPECT_TRUE(File() == ExpectedHeader(kBlock + 1000) + first + second.substr(0, 1000));
+  EXPECT_TRUE(File() == ExpectedWavHeader(kBlock + 1000) + first + second.substr(0, 1000));
 }
 
 // What the user is told of a recording cut short names the file and the system's reason, or
@@ -179,7 +150,7 @@ TEST_F(RecorderTest, StopBeforeAnyBlockLeavesAnEmptyValidFile) {
   ASSERT_TRUE(WriteFileText(path_, Samples(100000, 1)));
   StartRecording();
   StopRecording();
-  EXPECT_EQ(File(), ExpectedHeader(0));
+  EXPECT_EQ(File(), ExpectedWavHeader(0));
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -190,7 +161,7 @@ TEST_F(RecorderTest, BlocksChangedInLengthCountAsWritten) {
   EXPECT_EQ(RecordedBytes, total);
   StopRecording();
 
-  EXPECT_EQ(File(), ExpectedHeader(total) + written);
+  EXPECT_EQ(File(), ExpectedWavHeader(total) + written);
 }
 
 TEST_F(RecorderTest, SecondStartWithoutStopGoesOnInTheSameFile) {
@@ -203,7 +174,7 @@ TEST_F(RecorderTest, SecondStartWithoutStopGoesOnInTheSameFile) {
   data += WriteAll({kBlock, 28224}, 3);
   StopRecording();
 
-  EXPECT_EQ(File(), ExpectedHeader(4 * kBlock + 28224) + data);
+  EXPECT_EQ(File(), ExpectedWavHeader(4 * kBlock + 28224) + data);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -215,7 +186,7 @@ TEST_F(RecorderTest, RelativeNameIsInTheCurrentFolderAsGiven) {
   StopRecording();
   fs::current_path(before);
 
-  EXPECT_EQ(ReadFileText(dir_.file("take")), ExpectedHeader(0));
+  EXPECT_EQ(ReadFileText(dir_.file("take")), ExpectedWavHeader(0));
   EXPECT_FALSE(fs::exists(path_));
 }
 
@@ -279,7 +250,7 @@ TEST_F(RecorderTest, FullDiskCutsTheBlockAndTheHeaderCountsWhatIsThere) {
   const std::string file = File();
   EXPECT_EQ(file.size(), kHeader + kBlock + 1000);
   EXPECT_EQ(Field32(file, 40), file.size() - kHeader);
-  EXPECT_TRUE(file == ExpectedHeader(kBlock + 1000) + first + second.substr(0, 1000));
+  EXPECT_TRUE(file == ExpectedWavHeader(kBlock + 1000) + first + second.substr(0, 1000));
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -303,7 +274,7 @@ TEST_F(RecorderTest, ProvisionalHeaderCutShortStillLeavesTheAudioAfterIt) {
   const std::string data = WriteAll({kBlock});
   StopRecording();
 
-  EXPECT_TRUE(File() == ExpectedHeader(kBlock) + data);
+  EXPECT_TRUE(File() == ExpectedWavHeader(kBlock) + data);
   EXPECT_TRUE(messages_.empty());
 }
 

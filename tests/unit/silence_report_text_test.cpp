@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "player/player_reset.h"
 #include "player/silence_report.h"
+#include "settings/settings.h"
 #include "tests/support/made_up_tracks.h"
-#include "tests/support/player_reset.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ TEST(SilenceReportText, EmptyWhenEveryFrameWasRead) {
 }
 
 TEST(SilenceReportText, TimesWithinTheTrackAndFramesOffTheTable) {
-  ResetPlayerState();
+  ResetPlayer();
+  ResetSettings();
   FillMadeUpTracks(3);  // track 2: frames 2000..2199, track 3: 3000..3299
   TUnreadableFrames noted;
   noted.Frames = 4 + 1 + 5;
@@ -32,7 +34,8 @@ TEST(SilenceReportText, TimesWithinTheTrackAndFramesOffTheTable) {
 }
 
 TEST(SilenceReportText, FramesBeyondTheNotedRangesAreCounted) {
-  ResetPlayerState();
+  ResetPlayer();
+  ResetSettings();
   FillMadeUpTracks(1);  // track 1: frames 1000..1099
   TUnreadableFrames noted;
   noted.RangeCount = TUnreadableFrames::kMaxRanges;

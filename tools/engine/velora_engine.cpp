@@ -9,7 +9,6 @@
 
 #include "audio/effect_settings.h"
 #include "audio/recorder.h"
-#include "audio/stream_thread.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_loop.h"
@@ -17,6 +16,7 @@
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
 #include "player/player_commands.h"
+#include "player/player_engine.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/engine/engine_options.h"
@@ -236,7 +236,8 @@ int main(int argc, char** argv) {
   const EngineOptions options = ParseEngineOptions(argc, argv);
   platform::CatchStopSignals();
 
-  FindCdRomDrives();
+  TPlayerEngine engine;
+  engine.FindDrives();
   if (DriveCount == 0) return kExitDisc;
   if (options.drive >= DriveCount) {
     std::fprintf(stderr, "velora-engine: there is no drive %d (%d found)\n", options.drive,
@@ -245,15 +246,12 @@ int main(int argc, char** argv) {
   }
   ActiveDrive = options.drive;
   AutoPlay = false;
-  SelectActiveDrive(ActiveDrive);
   ApplyEffects(options);
   ReportTrackStarts();
-  if (options.recordFile.empty()) {
-    OpenWaveOutput();
-    if (WaveOutHandle == nullptr) {
-      std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
-      return kExitNoSoundDevice;
-    }
+  if (!engine.Start(options.recordFile.empty() ? TEngineSound::kDevice
+                                               : TEngineSound::kRecordingOnly)) {
+    std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
+    return kExitNoSoundDevice;
   }
 
   LoadLookUpSetting();
@@ -261,16 +259,13 @@ int main(int argc, char** argv) {
   int status = kExitDone;
   bool recorded = false;
   {
-    VOBU stream;
     EngineRun run(options);
     status = run.Exec();
     // Whatever ended the run, the streaming thread halts and the recording gets its true size
     // before the program ends. The timers live on but do nothing once the run has finished.
-    if (PlayState != psStopped || Recording) StopPlay();
+    engine.Stop();
     recorded = run.recordingStarted();
   }
-  ACMWaveOut1.Close();
-  HandleMessages(false);
   EndTitleLookup();
   if (recorded) status = ReportRecording(options, status);
   return status;

@@ -1,6 +1,5 @@
 #include "windows/editor/program_editor.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -66,11 +65,6 @@ void TForm5::FormShow() {
     ui_->ListBox1->addItem(ProgramEntryText(n, Tracks.Entries[n].LengthFrames));
 }
 
-void TForm5::closeEvent(QCloseEvent* Event) {
-  EditorShown = false;
-  QWidget::closeEvent(Event);
-}
-
 void TForm5::ListBox1Click() {
   AddProgramEntry(ui_->ListBox1->ItemIndex());
 }
@@ -88,7 +82,6 @@ void TForm5::SpeedButton2Click() {
 }
 
 void TForm5::SpeedButton6Click() {
-  EditorShown = false;
   close();
 }
 

@@ -46,8 +46,6 @@ class TForm5 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
-  // Closing hides the editor and tells the main window it is no longer shown.
-  void closeEvent(QCloseEvent* Event) override;
 
  private:
   std::unique_ptr<Ui::TForm5> ui_;

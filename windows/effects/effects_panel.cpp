@@ -1,7 +1,6 @@
 #include "windows/effects/effects_panel.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -133,13 +132,7 @@ void TForm4::FormShow() {
   ShowVolume();
 }
 
-void TForm4::closeEvent(QCloseEvent* Event) {
-  EffectsPanelShown = false;
-  QWidget::closeEvent(Event);
-}
-
 void TForm4::SpeedButton6Click() {
-  EffectsPanelShown = false;
   close();
 }
 

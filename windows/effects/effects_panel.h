@@ -54,8 +54,6 @@ class TForm4 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
-  // Closing hides the panel and tells the main window it is no longer shown.
-  void closeEvent(QCloseEvent* Event) override;
 
  private:
   void BindSettings();

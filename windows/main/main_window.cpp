@@ -10,20 +10,18 @@
 #include <QToolButton>
 #include <string>
 
-#include "audio/stream_thread.h"
 #include "audio/vis_feed.h"
-#include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/desktop/mpris_service.h"
 #include "platform/desktop/notify_icon.h"
 #include "platform/desktop/open_document.h"
-#include "platform/event.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
 #include "player/pad_two.h"
 #include "player/player_commands.h"
+#include "player/player_engine.h"
 #include "player/track_table.h"
 #include "player/track_titles.h"
 #include "settings/settings.h"
@@ -39,8 +37,14 @@
 #include "windows/visualization/vis_plugins.h"
 
 TForm1* Form1 = nullptr;
-bool EffectsPanelShown = false;
-bool EditorShown = false;
+
+bool EffectsPanelShown() {
+  return Form4 != nullptr && Form4->isVisible();
+}
+
+bool EditorShown() {
+  return Form5 != nullptr && Form5->isVisible();
+}
 
 namespace {
 
@@ -117,7 +121,8 @@ TForm1::TForm1(QWidget* Owner)
       TrayIcon1(new TTrayIcon(this)),
       BitmapRgn1(new TBitmapRgn(this)),
       notificationArea_(NotificationAreaAvailable),
-      ui_(std::make_unique<Ui::TForm1>()) {
+      ui_(std::make_unique<Ui::TForm1>()),
+      engine_(std::make_unique<TPlayerEngine>()) {
   ui_->setupUi(this);
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
@@ -187,8 +192,7 @@ TForm1::TForm1(QWidget* Owner)
 TForm1::~TForm1() {
   // A window destroyed without being closed still halts the stream before it is joined.
   if (!closed_) FormClose();
-  stream_.reset();
-  platform::SetWaitsCancelled(false);
+  engine_.reset();
   SetPlayButtonPictureHandler({});
 }
 
@@ -216,18 +220,11 @@ void TForm1::FormCreate() {
   ShowMessagesInBoxes(this);
   HandleMessages(false);
   LoadSettings();
-  PlayState = psNoDisc;
-  PlayMode = pmNormal;
-  EffectsPanelShown = false;
-  EditorShown = false;
-  ProgramList.Count = 0;
-  ProgramList.Index = 0;
-  FindCdRomDrives();
+  engine_->FindDrives();
   StartTitleLookup();
   mpris_ = TMprisService::Start(MediaControls);
   VisualPlugMenu = ScanVisPlugins(PopupMenu1);
-  SelectActiveDrive(ActiveDrive);
-  OpenWaveOutput();
+  engine_->Start(TEngineSound::kDevice);
   TrayIcon1->SetActive(true);
   StartedMinimized = StartMinimizedSwitch(QCoreApplication::arguments());
   // Shown by the program once all windows exist, mapped iconic. A window that changes its
@@ -238,7 +235,6 @@ void TForm1::FormCreate() {
     setWindowState(windowState() | Qt::WindowMinimized);
   }
   VisRunning = false;
-  stream_ = std::make_unique<VOBU>();
 }
 
 void TForm1::showEvent(QShowEvent* Event) {
@@ -280,15 +276,9 @@ void TForm1::FormClose() {
   closed_ = true;
   mpris_.reset();
   EndTitleLookup();
-  // A drive command that hangs (the streaming thread's read, too) gives up now, so the stop's
-  // handshake ends and the recording is finished with its true header.
-  platform::SetWaitsCancelled(true);
-  RunPlayerCommand(pcStop);
+  engine_->Stop();
   // A running visualization's window goes with the player's.
   EndVisPlugin();
-  ACMWaveOut1.Close();
-  // The blocks the device handed back on closing are freed by their done messages.
-  HandleMessages(false);
   TrayIcon1->SetActive(false);
 }
 
@@ -357,8 +347,6 @@ void TForm1::SpeedButton5Click() {
 }
 
 void TForm1::SpeedButton6Click() {
-  EffectsPanelShown = false;
-  EditorShown = false;
   Form4->hide();
   Form5->hide();
   // Without a notification area there would be no way back from hidden windows.
@@ -386,16 +374,13 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton8Click() {
-  if (EffectsPanelShown) {
+  if (EffectsPanelShown()) {
     Form4->hide();
-    EffectsPanelShown = false;
     return;
   }
   Form5->close();
-  EditorShown = false;
   Form4->move(pos() + kSideWindowOffset);
   Form4->show();
-  EffectsPanelShown = true;
 }
 
 void TForm1::SpeedButton9Click() {
@@ -450,11 +435,9 @@ void TForm1::ChooseMode(TPlayMode Mode) {
   // The other modes take effect at the next track change, without stopping what plays.
   if (PlayMode != pmProgram) return;
   StopPlay();
-  EffectsPanelShown = false;
   Form4->close();
   Form5->move(pos() + kSideWindowOffset);
   Form5->show();
-  EditorShown = true;
 }
 
 void TForm1::OpenVelora1Click() {
@@ -508,6 +491,6 @@ void TForm1::TrayIcon1Click() {
 void TForm1::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
   move(pos() + distance);
-  if (EffectsPanelShown) Form4->move(Form4->pos() + distance);
-  if (EditorShown) Form5->move(Form5->pos() + distance);
+  if (EffectsPanelShown()) Form4->move(Form4->pos() + distance);
+  if (EditorShown()) Form5->move(Form5->pos() + distance);
 }

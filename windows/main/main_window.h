@@ -19,17 +19,18 @@ class QAction;
 class QMenu;
 class TBitmapRgn;
 class TMprisService;
+class TPlayerEngine;
 class TTrayIcon;
-class VOBU;
 
 namespace Ui {
 class TForm1;
 }
 
 // The side window shown beside the main window: the effects panel or the program editor,
-// never both. Each panel's own close clears its flag.
-extern bool EffectsPanelShown;
-extern bool EditorShown;
+// never both. Each is whether its window is visible, so every way it is shown or closed
+// (its own button, the main window's, the window system) is seen alike.
+bool EffectsPanelShown();
+bool EditorShown();
 
 // The tips of the day, in their order.
 QStringList TipsOfTheDay();
@@ -120,7 +121,7 @@ class TForm1 : public QWidget {
   std::unique_ptr<Ui::TForm1> ui_;
   TDragState drag_;
   bool closed_ = false;
-  std::unique_ptr<VOBU> stream_;
+  std::unique_ptr<TPlayerEngine> engine_;
   std::unique_ptr<TMprisService> mpris_;
   std::string toolTip_ = "Velora";
 };

@@ -1,11 +1,11 @@
-#include "tests/support/player_reset.h"
+#include "player/player_reset.h"
 
-#include "player/check_play_state.h"
+#include "audio/stream_state.h"
+#include "cdrom/drive_list.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
-#include "settings/settings.h"
 
-void ResetPlayerState() {
+void ResetPlayer() {
   PlayState = psNoDisc;
   StreamMailbox = scNone;
   ElapsedSeconds = 0;
@@ -15,9 +15,4 @@ void ResetPlayerState() {
   CurrentTrack = 1;
   TrayOpen = false;
   TrayBusy = false;
-  ActiveDrive = 0;
-  AutoRun = false;
-  AutoPlay = false;
-  FFSpeed = 10;
-  QuietDrive = true;
 }
