@@ -56,13 +56,13 @@ class SettingsTest : public testing::Test {
   }
   void TearDown() override { SetMessageHandler(nullptr); }
 
-  // Makes every later save of the user file fail, leaving the file readable.
-  void BlockUserFileSaves() const {
-    fs::create_directories(home_.file("velora/user.reg.tmp/blocked"));
-  }
+  // Makes every later save of the user file fail (as on a full disk, even for root), leaving
+  // the file readable.
+  void BlockUserFileSaves() { saveBlock_.emplace(0); }
 
   TempConfigHome home_;
   std::vector<std::string> messages_;
+  std::optional<ScopedFileSizeLimit> saveBlock_;
 };
 
 TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndLeavesAnEmptyVeloraKey) {

@@ -27,20 +27,13 @@ namespace {
 constexpr int kTickMs = 50;
 constexpr int kDiscWaitMs = 15000;
 
+// Each effect named on the command line is switched on with its positions, as the panel's
+// controls would set them.
 void ApplyEffects(const EngineOptions& options) {
-  EffectSettings.VocalCancelOn = options.vocal;
-  if (options.eq) {
-    EffectSettings.EqualizerOn = true;
-    for (int b = 0; b < kEqBands; ++b)
-      EffectSettings.BandPositions[b] = (*options.eq)[b];
-  }
-  if (options.key) {
-    EffectSettings.KeyShiftOn = true;
-    EffectSettings.KeyPosition = *options.key;
-  }
-  if (options.echo) {
-    EffectSettings.EchoOn = true;
-    EffectSettings.EchoPosition = *options.echo;
+  for (const EffectChoice& choice : options.effects) {
+    *choice.effect->On = true;
+    for (std::size_t p = 0; p < choice.effect->Positions.size(); ++p)
+      choice.effect->Positions[p] = choice.positions[p];
   }
   EffectSettings.RecordOn = !options.recordFile.empty();
   EffectSettings.RecordFileName = options.recordFile;

@@ -8,10 +8,10 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
-#include <array>
 #include <atomic>
 
 #include "audio/effect_settings.h"
+#include "audio/effect_table.h"
 #include "audio/volume_steps.h"
 #include "audio/wave_out.h"
 #include "ui_effects_panel.h"
@@ -66,17 +66,15 @@ TForm4::TForm4(QWidget* Owner)
 TForm4::~TForm4() = default;
 
 void TForm4::BindSettings() {
-  Bind(ui_->CheckBox1, EffectSettings.VocalCancelOn);
-  Bind(ui_->CheckBox2, EffectSettings.KeyShiftOn);
-  Bind(ui_->TrackBar2, EffectSettings.KeyPosition);
-  Bind(ui_->CheckBox3, EffectSettings.EchoOn);
-  Bind(ui_->TrackBar3, EffectSettings.EchoPosition);
-  Bind(ui_->CheckBox6, EffectSettings.EqualizerOn);
-  const std::array<QSlider*, kEqBands> bands = {
-      ui_->TrackBar4, ui_->TrackBar5,  ui_->TrackBar6,  ui_->TrackBar7,  ui_->TrackBar8,
-      ui_->TrackBar9, ui_->TrackBar10, ui_->TrackBar11, ui_->TrackBar12, ui_->TrackBar13};
-  for (int band = 0; band < kEqBands; ++band)
-    Bind(bands[band], EffectSettings.BandPositions[band]);
+  // Each effect's controls, as its entry of the effect table names them, with its range.
+  for (const TEffect* effect : EffectTable) {
+    Bind(findChild<QCheckBox*>(effect->CheckBox), *effect->On);
+    for (std::size_t p = 0; p < effect->Positions.size(); ++p) {
+      auto* trackBar = findChild<QSlider*>(effect->TrackBars[p]);
+      trackBar->setRange(effect->Lowest, effect->Highest);
+      Bind(trackBar, effect->Positions[p]);
+    }
+  }
   Bind(ui_->CheckBox4, EffectSettings.RecordOn);
   EffectSettings.RecordFileName = ui_->Edit1->text().toStdString();
   // The recorder reads the name when playing starts.
