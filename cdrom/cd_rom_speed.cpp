@@ -2,12 +2,13 @@
 #include <algorithm>
 
 #include "cdrom/cd_rom.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/read_speed_format.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/read_speed_format.h"
+#include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
-using namespace aspi::op;
+using namespace scsi;
+using namespace scsi::op;
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 #include "platform/text_codes.h"
 
-using namespace aspi;
+using namespace scsi;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CD-Text: the titles and performers a disc carries in the lead-in, as READ TOC format 5
-// returns them (platform/aspi/cd_text_format.h has the layout of the packs). A disc holds up
+// returns them (platform/scsi/cd_text_format.h has the layout of the packs). A disc holds up
 // to eight blocks, each in a language and a character code of its own: ISO 8859-1, ASCII
 // (ISO 646) or MS-JIS (Microsoft's Shift-JIS, in double-byte packs). Each text is taken from
 // block 0, or where block 0 has none from the first later block that has it.

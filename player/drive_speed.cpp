@@ -1,12 +1,12 @@
 #include "player/drive_speed.h"
 
 #include "cdrom/drive_list.h"
-#include "platform/aspi/read_speed_format.h"
+#include "platform/scsi/read_speed_format.h"
 #include "settings/settings.h"
 
 void SetDriveSpeedFor(bool Recording) {
   if (!CdRom) return;
-  uint16_t speed = aspi::kSpeedMaximum;
+  uint16_t speed = scsi::kSpeedMaximum;
   if (QuietDrive && !Recording) {
     TReadSpeeds speeds;
     CdRom->ReadSpeeds(speeds);

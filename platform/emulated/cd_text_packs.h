@@ -8,7 +8,7 @@
 
 #include "platform/emulated/cue_sheet.h"
 
-namespace aspi {
+namespace emulated {
 
 // A text is kept to this many characters, so that one long title cannot crowd out the others.
 inline constexpr std::size_t kCdTextLongestText = 160;
@@ -24,4 +24,4 @@ inline constexpr std::size_t kCdTextLongestText = 160;
 // each is cut to a common number of characters that fits.
 std::vector<uint8_t> BuildCdTextPacks(const CueSheet& sheet);
 
-}  // namespace aspi
+}  // namespace emulated

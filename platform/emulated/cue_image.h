@@ -12,7 +12,7 @@
 #include "platform/emulated/disc_layout.h"
 #include "platform/emulated/sound_file.h"
 
-namespace aspi {
+namespace emulated {
 
 class CueImage {
  public:
@@ -59,4 +59,4 @@ class CueImage {
 // sheet and the BIN files it names. Safe from any thread.
 std::vector<std::string> OpenImageFiles();
 
-}  // namespace aspi
+}  // namespace emulated

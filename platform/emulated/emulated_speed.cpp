@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/aspi/byte_order.h"
+#include "platform/scsi/byte_order.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace scsi;
+using aspi::ScsiCommand;
 
 CommandResult AnswerGetPerformance(ScsiCommand& command, uint32_t lastLba) {
   if (command.cdb[10] != kPerformanceWriteSpeed) return kInvalidFieldInCdb;
@@ -50,4 +53,4 @@ uint16_t SpeedFor(uint16_t asked) {
   return speed;
 }
 
-}  // namespace aspi
+}  // namespace emulated

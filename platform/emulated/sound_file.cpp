@@ -8,7 +8,7 @@
 #include "platform/cd_audio.h"
 #include "platform/emulated/cue_sheet.h"
 
-namespace aspi {
+namespace emulated {
 namespace {
 
 constexpr int kCdRate = 44100;
@@ -83,4 +83,4 @@ bool SoundFile::ReadFrame(int64_t frame, uint8_t* out) const {
   return true;
 }
 
-}  // namespace aspi
+}  // namespace emulated

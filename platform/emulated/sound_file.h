@@ -12,7 +12,7 @@
 
 struct sf_private_tag;
 
-namespace aspi {
+namespace emulated {
 
 class SoundFile {
  public:
@@ -40,4 +40,4 @@ class SoundFile {
   mutable int64_t position_ = 0;
 };
 
-}  // namespace aspi
+}  // namespace emulated

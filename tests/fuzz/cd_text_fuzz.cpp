@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "cdrom/cd_text.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 #include "platform/text_codes.h"
 
 namespace {
 
-constexpr std::size_t kPackHead = aspi::kCdTextPackCrcAt;  // the bytes a pack's CRC covers
+constexpr std::size_t kPackHead = scsi::kCdTextPackCrcAt;  // the bytes a pack's CRC covers
 // Eight blocks of 256 packs.
 constexpr std::size_t kMostPacks = 8 * 256;
 
@@ -39,14 +39,14 @@ void CheckText(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::size_t packs = std::min(size / kPackHead, kMostPacks);
-  std::vector<uint8_t> reply(aspi::kCdTextHeaderBytes + packs * aspi::kCdTextPackBytes);
-  aspi::PutBigEndian16(reply.data(), static_cast<uint16_t>(reply.size() - 2));
+  std::vector<uint8_t> reply(scsi::kCdTextHeaderBytes + packs * scsi::kCdTextPackBytes);
+  scsi::PutBigEndian16(reply.data(), static_cast<uint16_t>(reply.size() - 2));
   for (std::size_t p = 0; p < packs; ++p) {
-    uint8_t* pack = &reply[aspi::kCdTextHeaderBytes + p * aspi::kCdTextPackBytes];
+    uint8_t* pack = &reply[scsi::kCdTextHeaderBytes + p * scsi::kCdTextPackBytes];
     std::copy_n(data + p * kPackHead, kPackHead, pack);
     // Pack types run from 0x80 to 0x8F: the low nibble of the input's byte picks one.
-    pack[aspi::kPackType] = static_cast<uint8_t>(0x80 | (pack[aspi::kPackType] & 0x0F));
-    aspi::PutBigEndian16(&pack[aspi::kCdTextPackCrcAt], aspi::CdTextPackCrc(pack));
+    pack[scsi::kPackType] = static_cast<uint8_t>(0x80 | (pack[scsi::kPackType] & 0x0F));
+    scsi::PutBigEndian16(&pack[scsi::kCdTextPackCrcAt], scsi::CdTextPackCrc(pack));
   }
   TCdText text;
   const bool accepted = DecodeCdText(reply.data(), reply.size(), text);

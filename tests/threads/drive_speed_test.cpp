@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "audio/wave_out.h"
-#include "platform/aspi/read_speed_format.h"
 #include "platform/message_loop.h"
+#include "platform/scsi/read_speed_format.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
@@ -60,7 +60,7 @@ TEST_F(DriveSpeedTest, RecordingAsksForTheFastest) {
   StartPlay();
   EXPECT_TRUE(WaitWhile([] { return PlayState == psPlaying; }));
   StopPlay();
-  EXPECT_EQ(Drive().SpeedsAsked(), Speeds{aspi::kSpeedMaximum});
+  EXPECT_EQ(Drive().SpeedsAsked(), Speeds{scsi::kSpeedMaximum});
   EXPECT_EQ(Drive().ReadSpeed(), 8467);
 }
 
@@ -69,7 +69,7 @@ TEST_F(DriveSpeedTest, FullSpeedWhilePlayingWhenTheSettingSaysSo) {
   PlayThroughTheDevice();
   QuietDrive = true;
   PlayThroughTheDevice();
-  EXPECT_EQ(Drive().SpeedsAsked(), (Speeds{aspi::kSpeedMaximum, 706}));
+  EXPECT_EQ(Drive().SpeedsAsked(), (Speeds{scsi::kSpeedMaximum, 706}));
 }
 
 // At 4x a READ CD takes a quarter of the sound's time (0.3 s for these 1.2 s): the device still

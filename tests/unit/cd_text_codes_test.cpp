@@ -94,15 +94,15 @@ TEST(CdTextMsJisTest, BadSequencesAndMismatchedPacks) {
   Decoded(korean, false);
 }
 
-aspi::CueSheet Sheet(const std::string& text) {
-  aspi::CueSheet sheet;
+emulated::CueSheet Sheet(const std::string& text) {
+  emulated::CueSheet sheet;
   std::string error;
-  EXPECT_TRUE(aspi::ParseCueSheet(text, "/discs/titles.cue", sheet, error)) << error;
+  EXPECT_TRUE(emulated::ParseCueSheet(text, "/discs/titles.cue", sheet, error)) << error;
   return sheet;
 }
 
-TCdText RoundTrip(const aspi::CueSheet& sheet, std::vector<uint8_t>* blocks = nullptr) {
-  const std::vector<uint8_t> packs = aspi::BuildCdTextPacks(sheet);
+TCdText RoundTrip(const emulated::CueSheet& sheet, std::vector<uint8_t>* blocks = nullptr) {
+  const std::vector<uint8_t> packs = emulated::BuildCdTextPacks(sheet);
   for (std::size_t at = 0; blocks && at < packs.size(); at += 18) {
     const auto block = static_cast<uint8_t>(packs[at + 3] >> 4 & 7);
     if (blocks->empty() || blocks->back() != block) blocks->push_back(block);
@@ -180,7 +180,7 @@ TEST(CdTextPacksTest, LongDoubleByteTitlesAreCutToFit) {
       sheet += "曲";
     sheet += "\"\nINDEX 01 " + std::string(t < 10 ? "0" : "") + std::to_string(t) + ":00:00\n";
   }
-  const std::vector<uint8_t> packs = aspi::BuildCdTextPacks(Sheet(sheet));
+  const std::vector<uint8_t> packs = emulated::BuildCdTextPacks(Sheet(sheet));
   EXPECT_LE(packs.size(), 256u * 18);
   std::vector<Bytes> split;
   for (std::size_t at = 0; at < packs.size(); at += 18)

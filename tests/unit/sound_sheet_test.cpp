@@ -11,13 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/cue_image.h"
 #include "platform/emulated/emulated_drive.h"
+#include "platform/scsi/byte_order.h"
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

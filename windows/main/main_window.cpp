@@ -403,12 +403,10 @@ void TForm1::SpeedButton7Click() {
   TrayBusy = true;
   TrayOpen = !TrayOpen;
   SelectActiveDrive(ActiveDrive);
-  if (TrayOpen) {
-    StopPlay();
-    CdRom->StartStopUnit(false, true, true);
-  } else {
-    CdRom->StartStopUnit(true, true, true);
-  }
+  if (TrayOpen) StopPlay();
+  // Opens the tray (Start false) or closes it.
+  const bool moved = CdRom->StartStopUnit(!TrayOpen, true, true);
+  CdRom->TrayFailures_.Note(*CdRom, moved);
   PlayState = psNoDisc;
   TrayBusy = false;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace aspi::op {
+namespace scsi::op {
 
 inline constexpr uint8_t kTestUnitReady = 0x00;
 inline constexpr uint8_t kInquiry = 0x12;
@@ -16,4 +16,4 @@ inline constexpr uint8_t kGetPerformance = 0xAC;
 inline constexpr uint8_t kSetCdSpeed = 0xBB;
 inline constexpr uint8_t kReadCd = 0xBE;
 
-}  // namespace aspi::op
+}  // namespace scsi::op

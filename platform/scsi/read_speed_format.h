@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace aspi {
+namespace scsi {
 
 inline constexpr uint16_t kSpeedOneX = 176;        // kB/s, 1x rounded down as drives do
 inline constexpr uint16_t kSpeedMaximum = 0xFFFF;  // SET CD SPEED: as fast as the drive goes
@@ -28,4 +28,4 @@ inline constexpr std::size_t kCapabilitiesMaxReadSpeedAt = 8;
 inline constexpr std::size_t kCapabilitiesCurrentReadSpeedAt = 14;
 inline constexpr std::size_t kCapabilitiesPageBytes = 32;
 
-}  // namespace aspi
+}  // namespace scsi
