@@ -1,0 +1,75 @@
+#include "windows/parts/accessible_controls.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <cmath>
+#include <QSlider>
+#include <QWidget>
+
+namespace {
+
+QHash<const QSlider*, TShownValue>& ShownValues() {
+  static QHash<const QSlider*, TShownValue> values;
+  return values;
+}
+
+// A trackbar whose value is what it stands for. Steps still move it by one position.
+class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit TTrackBarAccessible(QSlider* TrackBar) : QAccessibleWidget(TrackBar, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType Type) override {
+    if (Type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(Type);
+  }
+
+  QVariant currentValue() const override { return Shown().AtPosition(trackBar()->value()); }
+  void setCurrentValue(const QVariant& Value) override {
+    // The position whose value is nearest the one asked for.
+    const double wanted = Value.toDouble();
+    int best = trackBar()->minimum();
+    for (int p = trackBar()->minimum(); p <= trackBar()->maximum(); ++p)
+      if (std::abs(Shown().AtPosition(p) - wanted) < std::abs(Shown().AtPosition(best) - wanted))
+        best = p;
+    trackBar()->setValue(best);
+  }
+  QVariant maximumValue() const override { return Shown().Highest; }
+  QVariant minimumValue() const override { return Shown().Lowest; }
+  QVariant minimumStepSize() const override { return 0.0; }
+
+  QString text(QAccessible::Text Kind) const override {
+    if (Kind == QAccessible::Value) return QString::number(currentValue().toDouble());
+    return QAccessibleWidget::text(Kind);
+  }
+
+ private:
+  QSlider* trackBar() const { return static_cast<QSlider*>(widget()); }
+  const TShownValue& Shown() const { return ShownValues()[trackBar()]; }
+};
+
+}  // namespace
+
+// Interfaces made here go into Qt's cache of them before anything asks for one, so they serve
+// in place of those Qt would make; the cache deletes each with its object.
+void NameControls(QWidget* Window) {
+  // Qt would present a plain top-level widget as a "filler"; dialogs are dialogs already.
+  if (!Window->inherits("QDialog"))
+    QAccessible::registerAccessibleInterface(new QAccessibleWidget(Window, QAccessible::Window));
+  for (QWidget* control : Window->findChildren<QWidget*>()) {
+    if (!control->accessibleName().isEmpty()) continue;
+    // A button's caption names it already; a picture button has only its hint.
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button && !button->text().isEmpty() && button->icon().isNull()) continue;
+    if (!control->toolTip().isEmpty()) control->setAccessibleName(control->toolTip());
+  }
+}
+
+void ShowTrackBarValue(QSlider* TrackBar, const QString& Name, TShownValue Shown) {
+  TrackBar->setAccessibleName(Name);
+  ShownValues().insert(TrackBar, std::move(Shown));
+  QAccessible::registerAccessibleInterface(new TTrackBarAccessible(TrackBar));
+  QObject::connect(TrackBar, &QObject::destroyed, [TrackBar] { ShownValues().remove(TrackBar); });
+}
