@@ -29,13 +29,14 @@ TEST_F(EffectsPanelTest, ThePanelIsAWindow) {
 
 TEST_F(EffectsPanelTest, EachBandIsNamedByItsFrequencyAndReadsItsGain) {
   const std::pair<const char*, const char*> bands[] = {
-      {"TrackBar4", "EQ 31 Hz"},     {"TrackBar5", "EQ 62 Hz"},   {"TrackBar6", "EQ 125 Hz"},
-      {"TrackBar7", "EQ 250 Hz"},    {"TrackBar8", "EQ 500 Hz"},  {"TrackBar9", "EQ 1000 Hz"},
+      {"TrackBar4", "EQ 31 Hz"},     {"TrackBar5", "EQ 62 Hz"},    {"TrackBar6", "EQ 125 Hz"},
+      {"TrackBar7", "EQ 250 Hz"},    {"TrackBar8", "EQ 500 Hz"},   {"TrackBar9", "EQ 1000 Hz"},
       {"TrackBar10", "EQ 2000 Hz"},  {"TrackBar11", "EQ 4000 Hz"}, {"TrackBar12", "EQ 8000 Hz"},
       {"TrackBar13", "EQ 16000 Hz"},
   };
   // Position 0 is the top of the scale and the most gain.
-  const std::pair<int, double> gains[] = {{0, 5}, {1, 3.375}, {4, 1.5}, {5, 1}, {9, 0.0625}, {10, 0}};
+  const std::pair<int, double> gains[] = {{0, 5}, {1, 3.375},  {4, 1.5},
+                                          {5, 1}, {9, 0.0625}, {10, 0}};
   for (const auto& [name, band] : bands) {
     QSlider* trackBar = TrackBar(name);
     EXPECT_EQ(Accessible(trackBar)->role(), QAccessible::Slider);

@@ -59,10 +59,10 @@ void TForm5::BindKeys() {
   // Return, Insert or + on the track list adds its selected track again; Delete, Backspace
   // or - on the program removes the selected entry.
   for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
-                                 QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_Plus)})
+                                  QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_Plus)})
     new QShortcut(key, ui_->ListBox1, this, &TForm5::SpeedButton1Click, Qt::WidgetShortcut);
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace),
-                                 QKeySequence(Qt::Key_Minus)})
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Minus)})
     new QShortcut(key, ui_->ListBox2, this, &TForm5::SpeedButton2Click, Qt::WidgetShortcut);
   new QShortcut(Qt::Key_Escape, this, this, &TForm5::SpeedButton6Click);
   ui_->Image1->setAccessibleName(windowTitle());

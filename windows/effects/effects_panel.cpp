@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
@@ -133,19 +133,19 @@ void TForm4::BindKeys() {
   NameControls(this);
   // The volume reads as the per cent of full volume that plays: the trackbar shows it only
   // from the panel's showing on, and a hidden panel's would read 0 at full volume.
-  ShowTrackBarValue(ui_->TrackBar1, "Volume", {[this](int Position) {
-                      return 10.0 * DeviceVolumePosition().value_or(Position);
-                    }, 0, 100});
+  ShowTrackBarValue(
+      ui_->TrackBar1, "Volume",
+      {[this](int Position) { return 10.0 * DeviceVolumePosition().value_or(Position); }, 0, 100});
   const auto position = [](int Position) { return double(Position); };
   ShowTrackBarValue(ui_->TrackBar2, "Key", {position, -5, 5});
   ShowTrackBarValue(ui_->TrackBar3, "Echo", {position, 0, 10});
   // Row by row, then the equalizer column by column, each band's buttons around its trackbar.
   QList<QWidget*> order = {
-      ui_->SpeedButton6, ui_->SpeedButton8, ui_->SpeedButton1, ui_->TrackBar1, ui_->SpeedButton2,
-      ui_->CheckBox2,    ui_->SpeedButton3, ui_->TrackBar2,    ui_->SpeedButton4,
-      ui_->CheckBox3,    ui_->SpeedButton5, ui_->TrackBar3,    ui_->SpeedButton7,
-      ui_->CheckBox1,    ui_->CheckBox4,    ui_->SpeedButton30, ui_->Edit1,
-      ui_->CheckBox6,    ui_->SpeedButton19,
+      ui_->SpeedButton6, ui_->SpeedButton8, ui_->SpeedButton1,  ui_->TrackBar1,
+      ui_->SpeedButton2, ui_->CheckBox2,    ui_->SpeedButton3,  ui_->TrackBar2,
+      ui_->SpeedButton4, ui_->CheckBox3,    ui_->SpeedButton5,  ui_->TrackBar3,
+      ui_->SpeedButton7, ui_->CheckBox1,    ui_->CheckBox4,     ui_->SpeedButton30,
+      ui_->Edit1,        ui_->CheckBox6,    ui_->SpeedButton19,
   };
   for (const TBandColumn& column : Columns()) {
     const QString band = QString("EQ %1 Hz").arg(column.Hertz);

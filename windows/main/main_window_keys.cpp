@@ -44,10 +44,9 @@ void TForm1::BindKeys() {
   ui_->Label2->setAccessibleDescription("Track");
 
   // Round the star from the top: the main menu's button first, then clockwise.
-  new TFocusMark(this, {ui_->SpeedButton11, ui_->SpeedButton7, ui_->SpeedButton8,
-                        ui_->SpeedButton4, ui_->SpeedButton3, ui_->SpeedButton1,
-                        ui_->SpeedButton2, ui_->SpeedButton5, ui_->SpeedButton6,
-                        ui_->SpeedButton9, ui_->SpeedButton10});
+  new TFocusMark(this, {ui_->SpeedButton11, ui_->SpeedButton7, ui_->SpeedButton8, ui_->SpeedButton4,
+                        ui_->SpeedButton3, ui_->SpeedButton1, ui_->SpeedButton2, ui_->SpeedButton5,
+                        ui_->SpeedButton6, ui_->SpeedButton9, ui_->SpeedButton10});
 
   auto bind = [this](const QKeySequence& Key, void (TForm1::*Command)(),
                      Qt::ShortcutContext Context = Qt::WindowShortcut) {
@@ -85,7 +84,8 @@ void TForm1::BindKeys() {
       {Qt::Key_AudioForward, &TForm1::SpeedButton3Click},
       {Qt::Key_AudioRewind, &TForm1::SpeedButton2Click},
   };
-  for (const auto& [key, command] : mediaKeys) bind(key, command, Qt::ApplicationShortcut);
+  for (const auto& [key, command] : mediaKeys)
+    bind(key, command, Qt::ApplicationShortcut);
 
   // The main menu's items show their keys themselves; the window takes them while the menu
   // is closed.

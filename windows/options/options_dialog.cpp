@@ -21,8 +21,8 @@ TForm7::TForm7(QWidget* Owner)
   ui_->setupUi(this);
   setFixedSize(392, 291);
   // The drive list and the speed are named by the labels in front of them.
-  for (auto [label, field] : {std::pair<QLabel*, QWidget*>{ui_->Label1, ui_->ComboBox1},
-                              {ui_->Label2, ui_->Edit1}}) {
+  for (auto [label, field] :
+       {std::pair<QLabel*, QWidget*>{ui_->Label1, ui_->ComboBox1}, {ui_->Label2, ui_->Edit1}}) {
     label->setBuddy(field);
     field->setAccessibleName(label->text().trimmed());
   }

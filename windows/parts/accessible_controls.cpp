@@ -5,9 +5,9 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <cmath>
 #include <QSlider>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 
@@ -19,7 +19,8 @@ QHash<const QSlider*, TShownValue>& ShownValues() {
 // A trackbar whose value is what it stands for. Steps still move it by one position.
 class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
-  explicit TTrackBarAccessible(QSlider* TrackBar) : QAccessibleWidget(TrackBar, QAccessible::Slider) {}
+  explicit TTrackBarAccessible(QSlider* TrackBar)
+      : QAccessibleWidget(TrackBar, QAccessible::Slider) {}
 
   void* interface_cast(QAccessible::InterfaceType Type) override {
     if (Type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);

@@ -42,7 +42,8 @@ TFocusMark::TFocusMark(QWidget* Window, const QList<QWidget*>& Order) : QObject(
       control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
     control->installEventFilter(this);
   }
-  for (qsizetype i = 1; i < Order.size(); ++i) QWidget::setTabOrder(Order[i - 1], Order[i]);
+  for (qsizetype i = 1; i < Order.size(); ++i)
+    QWidget::setTabOrder(Order[i - 1], Order[i]);
 }
 
 bool TFocusMark::eventFilter(QObject* Watched, QEvent* Event) {

@@ -8,6 +8,9 @@
   atspi.py value WINDOW NAME       prints the control's value
   atspi.py focused WINDOW          prints the name of WINDOW's control that has the focus
   atspi.py items WINDOW NAME       prints the names of the items of WINDOW's list NAME
+  atspi.py watch WINDOW DESCRIPTION FILE
+                                   writes each new name that the control described so
+                                   announces into FILE, a line each ("ready" first)
 """
 import sys
 
@@ -17,7 +20,7 @@ import pyatspi
 # outside these (a "filler", an "unknown") is a fault.
 ROLES = {"push button", "toggle button", "check box", "slider", "label", "list", "list item",
          "text", "image", "frame", "separator", "panel", "combo box", "dialog", "menu item",
-         "scroll bar", "filler"}
+         "scroll bar"}
 CONTAINERS = {"scroll pane", "viewport"}
 
 
@@ -83,7 +86,7 @@ def main():
                 continue
             if not node.name:
                 faults.append(f"a {role} without a name")
-            if role not in ROLES or role == "filler":
+            if role not in ROLES:
                 faults.append(f"{node.name!r} is a {role!r}")
         for fault in faults:
             print(fault)
@@ -100,5 +103,18 @@ def main():
         for node in find(win, sys.argv[3]):
             if node is not None and node.getRoleName() == "list item":
                 print(node.name)
+    elif command == "watch":
+        described, out = sys.argv[3], sys.argv[4]
+
+        def changed(event):
+            if event.source.description == described:
+                with open(out, "a") as f:
+                    f.write(f"{event.source.name}\n")
+
+        pyatspi.Registry.registerEventListener(changed, "object:property-change:accessible-name")
+        with open(out, "a") as f:
+            f.write("ready\n")
+        pyatspi.Registry.start()
+
 
 main()

@@ -20,7 +20,8 @@ xs_start
 export DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$launcher" --launch-immediately >"$XS_WORK/atspi.log" 2>&1 &
 xs_pids+=($!)
-atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi.py" "$@"; }
+atspi_py=$(dirname "${BASH_SOURCE[0]}")/atspi.py
+atspi() { /usr/bin/python3 "$atspi_py" "$@"; }
 # atspi_is VALUE ARGS...: atspi ARGS prints VALUE (for waits).
 atspi_is() { [ "$(atspi "${@:2}" 2>/dev/null)" = "$1" ]; }
 mkdir "$XS_WORK/bin"
