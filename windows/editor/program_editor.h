@@ -46,6 +46,7 @@ class TForm5 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
   // The names a screen reader reads, the keyboard's focus and the keys that add and remove.

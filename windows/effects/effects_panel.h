@@ -57,11 +57,13 @@ class TForm4 : public QWidget {
   void MoveBy(int DX, int DY);
 
   TBitmapRgn* BitmapRgn1;
-  QFileDialog* SaveDialog1;
+  // The save dialog, none before its first use.
+  QFileDialog* SaveDialog1 = nullptr;
   TVolumeControl VolumeControl;
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
   // An equalizer column: its band's frequency, its "Gain+" button, trackbar and "Gain-".
@@ -73,6 +75,7 @@ class TForm4 : public QWidget {
   };
   std::array<TBandColumn, kEqBands> Columns() const;
 
+  QFileDialog* SaveDialog();
   void BindSettings();
   void ConnectButtons();
   // The names a screen reader reads, the order of the keyboard's focus, Escape to close.
