@@ -84,6 +84,10 @@ TEST(EffectsPanelAccessible, TheVolumeReadsWhatPlaysBeforeThePanelShowsIt) {
   ASSERT_EQ(waveout::waveOutSetVolume(session.Handle, 32768 | (32768u << 16)),
             waveout::MMSYSERR_NOERROR);
   EXPECT_EQ(ValueOf(volume), 50);
+  // A level asked for is set as the trackbar's own move sets it.
+  QAccessible::queryAccessibleInterface(volume)->valueInterface()->setCurrentValue(70.0);
+  EXPECT_EQ(volume->value(), 7);
+  EXPECT_EQ(ValueOf(volume), 70);
   WaveOutHandle = nullptr;
 }
 

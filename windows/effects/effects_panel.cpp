@@ -133,9 +133,9 @@ void TForm4::BindKeys() {
   NameControls(this);
   // The volume reads as the per cent of full volume that plays: the trackbar shows it only
   // from the panel's showing on, and a hidden panel's would read 0 at full volume.
-  ShowTrackBarValue(
-      ui_->TrackBar1, "Volume",
-      {[this](int Position) { return 10.0 * DeviceVolumePosition().value_or(Position); }, 0, 100});
+  ShowTrackBarValue(ui_->TrackBar1, "Volume",
+                    {[](int Position) { return Position * 10.0; }, 0, 100,
+                     [this] { return DeviceVolumePosition().value_or(ui_->TrackBar1->value()); }});
   const auto position = [](int Position) { return double(Position); };
   ShowTrackBarValue(ui_->TrackBar2, "Key", {position, -5, 5});
   ShowTrackBarValue(ui_->TrackBar3, "Echo", {position, 0, 10});

@@ -4,41 +4,39 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QSlider>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace {
-
-QHash<const QSlider*, TShownValue>& ShownValues() {
-  static QHash<const QSlider*, TShownValue> values;
-  return values;
-}
 
 // A trackbar whose value is what it stands for. Steps still move it by one position.
 class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
-  explicit TTrackBarAccessible(QSlider* TrackBar)
-      : QAccessibleWidget(TrackBar, QAccessible::Slider) {}
+  TTrackBarAccessible(QSlider* TrackBar, TShownValue Shown)
+      : QAccessibleWidget(TrackBar, QAccessible::Slider), shown_(std::move(Shown)) {}
 
   void* interface_cast(QAccessible::InterfaceType Type) override {
     if (Type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
     return QAccessibleWidget::interface_cast(Type);
   }
 
-  QVariant currentValue() const override { return Shown().AtPosition(trackBar()->value()); }
+  QVariant currentValue() const override {
+    const int position = shown_.Position ? shown_.Position() : trackBar()->value();
+    return shown_.AtPosition(position);
+  }
   void setCurrentValue(const QVariant& Value) override {
     // The position whose value is nearest the one asked for.
     const double wanted = Value.toDouble();
     int best = trackBar()->minimum();
     for (int p = trackBar()->minimum(); p <= trackBar()->maximum(); ++p)
-      if (std::abs(Shown().AtPosition(p) - wanted) < std::abs(Shown().AtPosition(best) - wanted))
+      if (std::abs(shown_.AtPosition(p) - wanted) < std::abs(shown_.AtPosition(best) - wanted))
         best = p;
     trackBar()->setValue(best);
   }
-  QVariant maximumValue() const override { return Shown().Highest; }
-  QVariant minimumValue() const override { return Shown().Lowest; }
+  QVariant maximumValue() const override { return shown_.Highest; }
+  QVariant minimumValue() const override { return shown_.Lowest; }
   QVariant minimumStepSize() const override { return 0.0; }
 
   QString text(QAccessible::Text Kind) const override {
@@ -48,7 +46,7 @@ class TTrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInt
 
  private:
   QSlider* trackBar() const { return static_cast<QSlider*>(widget()); }
-  const TShownValue& Shown() const { return ShownValues()[trackBar()]; }
+  const TShownValue shown_;
 };
 
 }  // namespace
@@ -70,7 +68,5 @@ void NameControls(QWidget* Window) {
 
 void ShowTrackBarValue(QSlider* TrackBar, const QString& Name, TShownValue Shown) {
   TrackBar->setAccessibleName(Name);
-  ShownValues().insert(TrackBar, std::move(Shown));
-  QAccessible::registerAccessibleInterface(new TTrackBarAccessible(TrackBar));
-  QObject::connect(TrackBar, &QObject::destroyed, [TrackBar] { ShownValues().remove(TrackBar); });
+  QAccessible::registerAccessibleInterface(new TTrackBarAccessible(TrackBar, std::move(Shown)));
 }

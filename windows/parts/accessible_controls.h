@@ -13,11 +13,13 @@ class QWidget;
 // marks Window as a window for assistive technologies. Call it before hints get their keys.
 void NameControls(QWidget* Window);
 
-// What a trackbar stands for at a position: the number read out, and its range.
+// What a trackbar stands for at a position: the number read out, and its range. Position,
+// when given, tells where the setting truly stands when the trackbar may not show it yet.
 struct TShownValue {
   std::function<double(int Position)> AtPosition;
   double Lowest;
   double Highest;
+  std::function<int()> Position = {};
 };
 
 // TrackBar, named Name, reads out Shown instead of its position.
