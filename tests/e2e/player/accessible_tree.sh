@@ -19,10 +19,10 @@ track_label_is 00/05 || fail "the track label does not read 00/05"
 # The labels announce their changes as a screen reader hears them: name-change events.
 /usr/bin/python3 "$atspi_py" watch VELORA Track "$XS_WORK/track.txt" >/dev/null 2>&1 &
 xs_pids+=($!)
-xs_wait_for 10 grep -q ready "$XS_WORK/track.txt" || fail "the listener did not start"
+xs_wait_for 10 grep -qs ready "$XS_WORK/track.txt" || fail "the listener did not start"
 atspi press VELORA Play/stop
 xs_wait_for 20 xs_at_least "$XS_CAPTURE" $((4 * block)) || fail "Play/stop did not play"
 xs_wait_for 10 track_label_is 01/05 || fail "the track label does not read 01/05"
-xs_wait_for 10 grep -qx 01/05 "$XS_WORK/track.txt" || fail "the track label's change was not announced"
+xs_wait_for 10 grep -qsx 01/05 "$XS_WORK/track.txt" || fail "the track label's change was not announced"
 [ "$(atspi value Effects Volume)" = 100 ] || fail "the volume does not read 100 at full volume"
 echo "PASS"
