@@ -1,6 +1,8 @@
 #include "windows/options/options_dialog.h"
 
+#include <QLabel>
 #include <QShowEvent>
+#include <utility>
 
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
@@ -18,6 +20,12 @@ TForm7::TForm7(QWidget* Owner)
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
   setFixedSize(392, 315);
+  // The drive list and the speed are named by the labels in front of them.
+  for (auto [label, field] :
+       {std::pair<QLabel*, QWidget*>{ui_->Label1, ui_->ComboBox1}, {ui_->Label2, ui_->Edit1}}) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text().trimmed());
+  }
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
