@@ -39,6 +39,10 @@ void InitEqualizer() {
   std::copy(std::begin(kGains), std::end(kGains), EqGainTable);
 }
 
+double BandGain(int32_t Position) {
+  return kGains[10 - std::clamp(Position, 0, 10)];
+}
+
 TEqGains BandGains(const std::array<int32_t, kEqBands>& Positions) {
   TEqGains gains;
   for (int b = 0; b < kEqBands; ++b)

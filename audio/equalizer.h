@@ -20,6 +20,8 @@ extern double EqGainTable[11];
 void InitEqualizer();
 // The gains for band trackbar positions 0..10 (31 Hz first): EqGainTable[10 - position].
 TEqGains BandGains(const std::array<int32_t, kEqBands>& Positions);
+// The gain a band trackbar's position (0..10) stands for, whether or not the tables are filled.
+double BandGain(int32_t Position);
 // Filters Length div 4 sample frames in place; each output is the band outputs' gain-weighted
 // sum, saturated to 16 bits.
 void Equalize(int16_t* Block, int32_t Length, TEqGains Gains);

@@ -59,6 +59,12 @@ bool ApplyRemove(EmulatedDrive& drive, std::string_view argument) {
   return true;
 }
 
+bool ApplyTimed(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty()) return false;
+  drive.SetTimedReads(true);
+  return true;
+}
+
 struct FaultKind {
   std::string_view name;
   bool (*apply)(EmulatedDrive&, std::string_view);
@@ -70,6 +76,7 @@ constexpr FaultKind kFaultKinds[] = {
     {"hang", ApplyHang},
     {"slow", ApplySlow},
     {"remove", ApplyRemove},
+    {"timed", ApplyTimed},
 };
 
 // "target:name=argument" or "target:name".

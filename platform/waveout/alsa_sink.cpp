@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -21,6 +22,7 @@ class TAlsaSink : public TWaveSink {
   // device is gone) ends the sink.
   bool Play(const uint8_t* data, uint32_t length) override {
     sinceMeasured_ += length;
+    given_ += length;
     if (!failure_.empty()) return false;
     snd_pcm_uframes_t frames = length / kBytesPerSampleFrame;
     bool recovered = false;
@@ -40,25 +42,29 @@ class TAlsaSink : public TWaveSink {
     return true;
   }
 
-  // Once the device has failed, the delay last measured and everything given since, so a
-  // replay repeats rather than skips.
+  // The delay with a margin; once the device has failed, the delay last measured and everything
+  // given since, so a replay repeats rather than skips.
   uint32_t Unplayed() override {
     snd_pcm_sframes_t delay = 0;
     if (!failure_.empty() || snd_pcm_delay(pcm_, &delay) < 0) {
-      return static_cast<uint32_t>(unplayed_ + sinceMeasured_);
+      return static_cast<uint32_t>(std::min(given_, unplayed_ + sinceMeasured_));
     }
-    unplayed_ = delay > 0 ? static_cast<uint64_t>(delay) * kBytesPerSampleFrame : 0;
+    const uint64_t bytes = delay > 0 ? static_cast<uint64_t>(delay) * kBytesPerSampleFrame : 0;
+    unplayed_ = bytes == 0 ? 0 : std::min(given_, bytes + kUnheardMarginBytes);
     sinceMeasured_ = 0;
     return static_cast<uint32_t>(unplayed_);
   }
 
   void Drop() override {
-    unplayed_ = sinceMeasured_ = 0;
+    given_ = unplayed_ = sinceMeasured_ = 0;
     Stop();
   }
 
   // A stopped stream: the card (or the server behind the PCM) may rest.
-  void Rest() override { Stop(); }
+  void Rest() override {
+    given_ = 0;
+    Stop();
+  }
 
   std::string Failure() override { return failure_; }
 
@@ -79,6 +85,7 @@ class TAlsaSink : public TWaveSink {
   std::string failure_;
   uint64_t unplayed_ = 0;       // bytes not heard when last measured
   uint64_t sinceMeasured_ = 0;  // given to Play since then
+  uint64_t given_ = 0;          // bytes given to Play since the last Drop
 };
 
 // ALSA starts a stream only once its buffer is nearly full; the last samples of a track may

@@ -16,8 +16,6 @@ namespace {
 // As much sound as the ALSA output holds: enough to ride out a busy moment of the machine,
 // little enough that a jump is heard at once.
 constexpr pa_usec_t kTargetLatency = 200000;
-// Counted unheard beyond the server's latency: 50 ms.
-constexpr uint64_t kMarginBytes = kBytesPerSecond / 20;
 // A server that takes the connection but does not answer counts as none.
 constexpr pa_usec_t kConnectTimeout = 2000000;
 // The name of the player's icon in the icon theme (packaging/ installs it under this name).
@@ -111,7 +109,7 @@ class TPulseSink : public TWaveSink {
     if (!Good() || pa_stream_get_latency(stream_, &latency, &negative) < 0) {
       return static_cast<uint32_t>(std::min(given_, unplayed_ + sinceMeasured_));
     }
-    uint64_t bytes = (negative ? 0 : pa_usec_to_bytes(latency, &kSpec)) + kMarginBytes;
+    uint64_t bytes = (negative ? 0 : pa_usec_to_bytes(latency, &kSpec)) + kUnheardMarginBytes;
     unplayed_ = std::min(given_, bytes);
     sinceMeasured_ = 0;
     return static_cast<uint32_t>(unplayed_);

@@ -6,7 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cd_audio.h"
+
 namespace waveout {
+
+// Counted unheard beyond what a device reports: the reports of a server, and of ALSA's plug-ins
+// in front of one, can lag behind what it has really played out of its own buffers. The sound of
+// a failure is then played again rather than lost.
+constexpr uint64_t kUnheardMarginBytes = kBytesPerSecond / 20;
 
 class TWaveSink {
  public:

@@ -17,6 +17,10 @@ TForm6::TForm6(QWidget* Owner)
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   ui_->Label5->installEventFilter(this);
   ui_->Image2->installEventFilter(this);
+  // The pictures say what they are; the banner opens the home page as the link does.
+  ui_->Image1->setAccessibleName("Velora logo");
+  ui_->Image2->setAccessibleName(ui_->Label5->text());
+  ui_->Memo1->setAccessibleName("Legal notice");
 }
 
 TForm6::~TForm6() = default;

@@ -1,6 +1,7 @@
 #include "windows/editor/program_editor.h"
 
 #include <QMoveEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -12,8 +13,10 @@
 #include "player/track_titles.h"
 #include "ui_program_editor.h"
 #include "windows/main/main_window.h"
+#include "windows/parts/accessible_controls.h"
 #include "windows/parts/bitmap_rgn.h"
 #include "windows/parts/fitted_font.h"
+#include "windows/parts/focus_mark.h"
 #include "windows/parts/pictures.h"
 
 TForm5* Form5 = nullptr;
@@ -53,6 +56,23 @@ TForm5::TForm5(QWidget* Owner)
   connect(ui_->SpeedButton6, &QToolButton::clicked, this, &TForm5::SpeedButton6Click);
 
   ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
+  BindKeys();
+}
+
+void TForm5::BindKeys() {
+  NameControls(this);
+  new TFocusMark(this, {ui_->ListBox1, ui_->SpeedButton1, ui_->SpeedButton2, ui_->ListBox2,
+                        ui_->SpeedButton6});
+  // Return, Insert or + on the track list adds its selected track again; Delete, Backspace
+  // or - on the program removes the selected entry.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter),
+                                  QKeySequence(Qt::Key_Insert), QKeySequence(Qt::Key_Plus)})
+    new QShortcut(key, ui_->ListBox1, this, &TForm5::SpeedButton1Click, Qt::WidgetShortcut);
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Minus)})
+    new QShortcut(key, ui_->ListBox2, this, &TForm5::SpeedButton2Click, Qt::WidgetShortcut);
+  new QShortcut(Qt::Key_Escape, this, this, &TForm5::SpeedButton6Click);
+  ui_->Image1->setAccessibleName(windowTitle());
 }
 
 TForm5::~TForm5() = default;

@@ -52,6 +52,9 @@ class TForm5 : public QWidget {
   void moveEvent(QMoveEvent* Event) override;
 
  private:
+  // The names a screen reader reads, the keyboard's focus and the keys that add and remove.
+  void BindKeys();
+
   std::unique_ptr<Ui::TForm5> ui_;
   TDragState drag_;
   bool pictureTaken_ = false;

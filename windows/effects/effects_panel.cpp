@@ -5,19 +5,24 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMoveEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 #include <atomic>
+#include <optional>
 
 #include "audio/effect_settings.h"
 #include "audio/effect_table.h"
+#include "audio/equalizer.h"
 #include "audio/volume_steps.h"
 #include "audio/wave_out.h"
 #include "ui_effects_panel.h"
 #include "windows/main/main_window.h"
+#include "windows/parts/accessible_controls.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/focus_mark.h"
 #include "windows/parts/pictures.h"
 
 TForm4* Form4 = nullptr;
@@ -56,6 +61,7 @@ TForm4::TForm4(QWidget* Owner)
 
   BindSettings();
   ConnectButtons();
+  BindKeys();
 
   ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
 }
@@ -98,23 +104,58 @@ void TForm4::ConnectButtons() {
     connect(button, &QToolButton::clicked, this, click);
 
   // Each band's "Gain+" moves its thumb up, towards position 0 and more gain; "Gain-" down.
-  const std::tuple<QToolButton*, QToolButton*, QSlider*> columns[] = {
-      {ui_->SpeedButton10, ui_->SpeedButton9, ui_->TrackBar4},
-      {ui_->SpeedButton11, ui_->SpeedButton12, ui_->TrackBar5},
-      {ui_->SpeedButton13, ui_->SpeedButton16, ui_->TrackBar6},
-      {ui_->SpeedButton14, ui_->SpeedButton17, ui_->TrackBar7},
-      {ui_->SpeedButton15, ui_->SpeedButton18, ui_->TrackBar8},
-      {ui_->SpeedButton20, ui_->SpeedButton21, ui_->TrackBar9},
-      {ui_->SpeedButton22, ui_->SpeedButton23, ui_->TrackBar10},
-      {ui_->SpeedButton24, ui_->SpeedButton25, ui_->TrackBar11},
-      {ui_->SpeedButton26, ui_->SpeedButton27, ui_->TrackBar12},
-      {ui_->SpeedButton28, ui_->SpeedButton29, ui_->TrackBar13},
-  };
-  for (const auto& [gainUp, gainDown, trackBar] : columns) {
-    QSlider* band = trackBar;
-    connect(gainUp, &QToolButton::clicked, this, [band] { Nudge(band, -1); });
-    connect(gainDown, &QToolButton::clicked, this, [band] { Nudge(band, +1); });
+  for (const TBandColumn& column : Columns()) {
+    QSlider* band = column.TrackBar;
+    connect(column.GainUp, &QToolButton::clicked, this, [band] { Nudge(band, -1); });
+    connect(column.GainDown, &QToolButton::clicked, this, [band] { Nudge(band, +1); });
   }
+}
+
+std::array<TForm4::TBandColumn, kEqBands> TForm4::Columns() const {
+  return {{
+      {31, ui_->SpeedButton10, ui_->TrackBar4, ui_->SpeedButton9},
+      {62, ui_->SpeedButton11, ui_->TrackBar5, ui_->SpeedButton12},
+      {125, ui_->SpeedButton13, ui_->TrackBar6, ui_->SpeedButton16},
+      {250, ui_->SpeedButton14, ui_->TrackBar7, ui_->SpeedButton17},
+      {500, ui_->SpeedButton15, ui_->TrackBar8, ui_->SpeedButton18},
+      {1000, ui_->SpeedButton20, ui_->TrackBar9, ui_->SpeedButton21},
+      {2000, ui_->SpeedButton22, ui_->TrackBar10, ui_->SpeedButton23},
+      {4000, ui_->SpeedButton24, ui_->TrackBar11, ui_->SpeedButton25},
+      {8000, ui_->SpeedButton26, ui_->TrackBar12, ui_->SpeedButton27},
+      {16000, ui_->SpeedButton28, ui_->TrackBar13, ui_->SpeedButton29},
+  }};
+}
+
+void TForm4::BindKeys() {
+  NameControls(this);
+  // The volume reads as the per cent of full volume that plays: the trackbar shows it only
+  // from the panel's showing on, and a hidden panel's would read 0 at full volume.
+  ShowTrackBarValue(ui_->TrackBar1, "Volume",
+                    {[](int Position) { return Position * 10.0; }, 0, 100,
+                     [this] { return DeviceVolumePosition().value_or(ui_->TrackBar1->value()); }});
+  const auto position = [](int Position) { return double(Position); };
+  ShowTrackBarValue(ui_->TrackBar2, "Key", {position, -5, 5});
+  ShowTrackBarValue(ui_->TrackBar3, "Echo", {position, 0, 10});
+  // Row by row, then the equalizer column by column, each band's buttons around its trackbar.
+  QList<QWidget*> order = {
+      ui_->SpeedButton6, ui_->SpeedButton8, ui_->SpeedButton1,  ui_->TrackBar1,
+      ui_->SpeedButton2, ui_->CheckBox2,    ui_->SpeedButton3,  ui_->TrackBar2,
+      ui_->SpeedButton4, ui_->CheckBox3,    ui_->SpeedButton5,  ui_->TrackBar3,
+      ui_->SpeedButton7, ui_->CheckBox1,    ui_->CheckBox4,     ui_->SpeedButton30,
+      ui_->Edit1,        ui_->CheckBox6,    ui_->SpeedButton19,
+  };
+  for (const TBandColumn& column : Columns()) {
+    const QString band = QString("EQ %1 Hz").arg(column.Hertz);
+    ShowTrackBarValue(column.TrackBar, band, {BandGain, 0, 5});
+    column.GainUp->setAccessibleName(band + " " + column.GainUp->toolTip());
+    column.GainDown->setAccessibleName(band + " " + column.GainDown->toolTip());
+    order << column.GainUp << column.TrackBar << column.GainDown;
+  }
+  new TFocusMark(this, order);
+  ui_->Image1->setAccessibleName(windowTitle());
+  ui_->Bevel2->setAccessibleName("Recording");
+  ui_->Bevel1->setAccessibleName("Equalizer");
+  new QShortcut(Qt::Key_Escape, this, this, &TForm4::SpeedButton6Click);
 }
 
 void TForm4::showEvent(QShowEvent* Event) {
@@ -214,13 +255,19 @@ void TForm4::ApplyVolume() {
   waveout::waveOutSetVolume(device, VolumeWord(ui_->TrackBar1->value()));
 }
 
-void TForm4::ShowVolume() {
+std::optional<int32_t> TForm4::DeviceVolumePosition() const {
   const waveout::HWAVEOUT device = WaveOutHandle;
-  if (device == nullptr) return;
+  if (device == nullptr) return std::nullopt;
   waveout::DWORD volume = 0;
-  if (waveout::waveOutGetVolume(device, &volume) != waveout::MMSYSERR_NOERROR) return;
+  if (waveout::waveOutGetVolume(device, &volume) != waveout::MMSYSERR_NOERROR) return std::nullopt;
+  return VolumePosition(volume);
+}
+
+void TForm4::ShowVolume() {
+  const std::optional<int32_t> position = DeviceVolumePosition();
+  if (!position) return;
   const QSignalBlocker fromCode(ui_->TrackBar1);
-  ui_->TrackBar1->setValue(VolumePosition(volume));
+  ui_->TrackBar1->setValue(*position);
 }
 
 void TForm4::MoveBy(int DX, int DY) {

@@ -5,13 +5,18 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <optional>
+
+#include "audio/effect_settings.h"
 
 #include "platform/desktop/volume_control.h"
 #include "windows/parts/window_drag.h"
 
 class QFileDialog;
 class QSlider;
+class QToolButton;
 class TBitmapRgn;
 
 namespace Ui {
@@ -47,6 +52,9 @@ class TForm4 : public QWidget {
   // The wave output's volume shown on TrackBar1, without changing the volume. Without an open
   // output, or when the volume cannot be read, TrackBar1 stays where it was.
   void ShowVolume();
+  // The trackbar position of the open wave output's volume; none without an open output or
+  // when the volume cannot be read.
+  std::optional<int32_t> DeviceVolumePosition() const;
 
   // Moves the panel and the main window by (DX, DY).
   void MoveBy(int DX, int DY);
@@ -61,9 +69,20 @@ class TForm4 : public QWidget {
   void moveEvent(QMoveEvent* Event) override;
 
  private:
+  // An equalizer column: its band's frequency, its "Gain+" button, trackbar and "Gain-".
+  struct TBandColumn {
+    int Hertz;
+    QToolButton* GainUp;
+    QSlider* TrackBar;
+    QToolButton* GainDown;
+  };
+  std::array<TBandColumn, kEqBands> Columns() const;
+
   QFileDialog* SaveDialog();
   void BindSettings();
   void ConnectButtons();
+  // The names a screen reader reads, the order of the keyboard's focus, Escape to close.
+  void BindKeys();
 
   std::unique_ptr<Ui::TForm4> ui_;
   TDragState drag_;

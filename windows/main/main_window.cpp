@@ -151,6 +151,7 @@ TForm1::TForm1(QWidget* Owner)
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   move(189, 130);
   BuildPopupMenu1();
+  BindKeys();
 
   const std::pair<QToolButton*, void (TForm1::*)()> clicks[] = {
       {ui_->SpeedButton1, &TForm1::SpeedButton1Click},
@@ -199,7 +200,7 @@ TForm1::TForm1(QWidget* Owner)
                 },
                 Qt::QueuedConnection);
           },
-      .PlayPause = [this] { SpeedButton1Click(); },
+      .PlayPause = [this] { PlayPause(); },
       .ChooseMode = [this](TPlayMode Mode) { ChooseMode(Mode); },
   });
 

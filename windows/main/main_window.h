@@ -59,6 +59,14 @@ class TForm1 : public QWidget {
   void ShowFP();
 
   void SpeedButton1Click();
+  // The play/pause key's and the media controls' command: what the Play/stop button does.
+  void PlayPause();
+  // The stop key: stops what plays.
+  void StopKey();
+  // The program editor's key: the mode "Program", as the playback-mode menu chooses it.
+  void ProgramEditorKey();
+  // Escape: closes the side window shown beside the main window.
+  void CloseSideWindow();
   void SpeedButton2Click();
   void SpeedButton3Click();
   void SpeedButton4Click();
@@ -133,6 +141,8 @@ class TForm1 : public QWidget {
 
  private:
   void BuildPopupMenu1();
+  // The star's keys, its keyboard focus and the names a screen reader reads.
+  void BindKeys();
   void ShowTipOfTheDay();
   // The playing track's title in the tool tip, and the media controls' changes on the bus.
   void ShowNowPlaying();

@@ -1,6 +1,8 @@
 #include "windows/options/options_dialog.h"
 
+#include <QLabel>
 #include <QShowEvent>
+#include <utility>
 
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
@@ -18,7 +20,13 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 291);
+  setFixedSize(392, 315);
+  // The drive list and the speed are named by the labels in front of them.
+  for (auto [label, field] :
+       {std::pair<QLabel*, QWidget*>{ui_->Label1, ui_->ComboBox1}, {ui_->Label2, ui_->Edit1}}) {
+    label->setBuddy(field);
+    field->setAccessibleName(label->text().trimmed());
+  }
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -49,6 +57,7 @@ void TForm7::FormShow() {
   ui_->CheckBox3->setChecked(ShowTips);
   ui_->CheckBox4->setChecked(LookUpTitles);
   ui_->Edit1->setText(QString::number(FFSpeed));
+  ui_->ComboBox2->setCurrentIndex(QuietDrive ? 0 : 1);
   shownDrive_ = ActiveDrive;
 }
 
@@ -74,6 +83,7 @@ bool TForm7::FormClose() {
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
   if (!LookUpTitles) CancelTitleLookup();
+  QuietDrive = ui_->ComboBox2->currentIndex() != 1;
   // A failed save has said why; the values stay in use for this run and the dialog closes.
   SaveSettings();
   if (ActiveDrive != shownDrive_) {

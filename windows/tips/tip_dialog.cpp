@@ -69,6 +69,7 @@ TTipDialog::TTipDialog(QWidget* Owner)
   auto* bulb = new QLabel(panel);
   bulb->setPixmap(Bulb());
   bulb->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  bulb->setAccessibleName("Tip");
   auto* heading = new QLabel("Did you know...", panel);
   heading->setObjectName("Heading");
   heading->setFont(TipFont(true));
@@ -77,6 +78,7 @@ TTipDialog::TTipDialog(QWidget* Owner)
   rule->setFrameShadow(QFrame::Sunken);
   tipText_ = new QLabel(panel);
   tipText_->setObjectName("TipText");
+  tipText_->setAccessibleDescription("Tip of the day");
   tipText_->setFont(TipFont(false));
   tipText_->setWordWrap(true);
   tipText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
