@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kMaxPendingBuffers = 5;
 
 std::mutex SubmitLock;
+std::atomic<bool> Paused{false};
 std::mutex RoomLock;
 std::condition_variable Room;
 
@@ -35,7 +36,9 @@ void SignalRoom() {
 
 void WaitForRoom() {
   std::unique_lock lock(RoomLock);
-  Room.wait(lock, [] { return PendingBuffers <= kMaxPendingBuffers || WaveOutHandle == nullptr; });
+  Room.wait(lock, [] {
+    return PendingBuffers <= kMaxPendingBuffers || WaveOutHandle == nullptr || Paused;
+  });
 }
 
 // The device's copy of the format, kept for the life of the program.
@@ -147,10 +150,37 @@ void TACMWaveOut::Close() {
   HWAVEOUT handle = WaveOutHandle;
   if (handle == nullptr) return;
   Closing = true;
+  Paused = false;
   waveOutReset(handle);
   waveOutClose(handle);
   WaveOutHandle = nullptr;
   SignalRoom();
+}
+
+void TACMWaveOut::Pause() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  waveOutPause(handle);
+  Paused = true;
+  SignalRoom();
+}
+
+void TACMWaveOut::Restart() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  Paused = false;
+  waveOutRestart(handle);
+}
+
+void TACMWaveOut::Reset() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  waveOutReset(handle);
+  Paused = false;
+  waveOutRestart(handle);
 }
 
 void OpenWaveOutput() {

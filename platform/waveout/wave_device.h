@@ -35,6 +35,10 @@ class TWaveDevice {
   MMRESULT Unprepare(WAVEHDR* Header);
   MMRESULT Write(WAVEHDR* Header);
   void Reset();
+  // Pause goes quiet at once and keeps every header; what the sink had not played yet is
+  // played first after Restart, so nothing is lost or heard twice. Written headers wait.
+  void Pause();
+  void Restart();
   // WAVERR_STILLPLAYING while headers are queued; otherwise ends the worker, after which the
   // device takes nothing more.
   MMRESULT Close();
@@ -47,6 +51,7 @@ class TWaveDevice {
  private:
   void Run();
   void Play(const uint8_t* Data, uint32_t Length);
+  void Hold(std::unique_lock<std::mutex>& Lock);
   void HandBack(WAVEHDR* Header);
   void Stop();
   void JoinWorker();
@@ -62,6 +67,7 @@ class TWaveDevice {
   const TWaveQueue::THandBack handBack_;
   DWORD volume_ = kFullVolume;
   uint64_t resets_ = 0;
+  bool paused_ = false;
   bool closed_ = false;
   std::thread worker_;
 };

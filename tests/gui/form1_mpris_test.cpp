@@ -47,9 +47,10 @@ class Form1Mpris : public LoadedForm1Test {
 
   // The player in State at track 2: playing for real, the other states set by hand.
   void Enter(TPlayState State) {
-    if (State == psPlaying) {
+    if (State == psPlaying || State == psPaused) {
       PlayStalled(2);
       LetDevicePlay();  // commands wait for the stream
+      if (State == psPaused) PausePlay();
       return;
     }
     CurrentTrack = 2;
@@ -87,8 +88,8 @@ const char* const kStopped = ":/BMPPLAY";
 
 const CommandCase kCommands[] = {
     {"PlayingPlay", psPlaying, kPlay, psPlaying, 2, kPlaying},
-    {"PlayingPause", psPlaying, kPause, psStopped, 2, kStopped},
-    {"PlayingPlayPause", psPlaying, kPlayPause, psStopped, 2, kStopped},
+    {"PlayingPause", psPlaying, kPause, psPaused, 2, kStopped},
+    {"PlayingPlayPause", psPlaying, kPlayPause, psPaused, 2, kStopped},
     {"PlayingStop", psPlaying, kStop, psStopped, 2, kStopped},
     {"PlayingNext", psPlaying, kNext, psPlaying, 3, kPlaying},
     {"PlayingPrevious", psPlaying, kPrevious, psPlaying, 1, kPlaying},
@@ -98,10 +99,18 @@ const CommandCase kCommands[] = {
     {"StoppedStop", psStopped, kStop, psStopped, 2, nullptr},
     {"StoppedNext", psStopped, kNext, psStopped, 2, nullptr},
     {"StoppedPrevious", psStopped, kPrevious, psStopped, 2, nullptr},
-    // The moment between two tracks shows as playing: Pause and Stop stop the sequence.
+    // Paused, the player acts as stopped at its place: Next and Previous do nothing.
+    {"PausedPlay", psPaused, kPlay, psPlaying, 2, kPlaying},
+    {"PausedPause", psPaused, kPause, psPaused, 2, kStopped},
+    {"PausedPlayPause", psPaused, kPlayPause, psPlaying, 2, kPlaying},
+    {"PausedStop", psPaused, kStop, psStopped, 2, kStopped},
+    {"PausedNext", psPaused, kNext, psPaused, 2, kStopped},
+    {"PausedPrevious", psPaused, kPrevious, psPaused, 2, kStopped},
+    // The moment between two tracks shows as playing: Pause pauses before the sequence moves
+    // on, Stop stops it.
     {"TrackEndPlay", psTrackEnd, kPlay, psTrackEnd, 2, nullptr},
-    {"TrackEndPause", psTrackEnd, kPause, psStopped, 2, kStopped},
-    {"TrackEndPlayPause", psTrackEnd, kPlayPause, psTrackEnd, 2, nullptr},
+    {"TrackEndPause", psTrackEnd, kPause, psPaused, 2, kStopped},
+    {"TrackEndPlayPause", psTrackEnd, kPlayPause, psPaused, 2, kStopped},
     {"TrackEndStop", psTrackEnd, kStop, psStopped, 2, kStopped},
     {"TrackEndNext", psTrackEnd, kNext, psTrackEnd, 3, nullptr},
     {"TrackEndPrevious", psTrackEnd, kPrevious, psTrackEnd, 2, nullptr},
@@ -152,6 +161,7 @@ const ShownCase kShown[] = {
     {"Stopped", psStopped, pmNormal, "Stopped", true, false, false, false, false, true},
     {"Playing", psPlaying, pmNormal, "Playing", true, true, true, true, true, true},
     {"TrackEnd", psTrackEnd, pmNormal, "Playing", false, true, true, false, false, true},
+    {"Paused", psPaused, pmNormal, "Paused", true, false, false, false, false, true},
     {"ReadError", psReadError, pmNormal, "Stopped", false, false, false, false, false, false},
     // Play in Program mode with an empty list plays nothing.
     {"EmptyProgram", psStopped, pmProgram, "Stopped", false, false, false, false, false, true},
