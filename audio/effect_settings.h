@@ -1,6 +1,7 @@
 // The effect settings of the effects panel as plain atomic values: the panel's controls write
 // them on the user-interface thread, the streaming thread reads each one where the chain uses
-// it. Every run starts from these defaults; nothing is saved.
+// it. Every run starts from these defaults; nothing is saved. Each effect's entry of the effect
+// table (audio/effect_table.h) names its checkbox and trackbars here.
 #pragma once
 
 #include <array>

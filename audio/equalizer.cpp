@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "audio/audio_block.h"
+#include "audio/effect.h"
 #include "audio/equalizer_kernels.h"
 #include "audio/equalizer_lanes.h"
 
@@ -70,3 +71,29 @@ void Equalize(int16_t* Block, int32_t Length, TEqGains Gains) {
 void ResetEqualizerHistory() {
   EqHistory = TEqHistory{};
 }
+
+// 31 Hz to 16000 Hz.
+constexpr const char* kBandTrackBars[kEqBands] = {
+    "TrackBar4", "TrackBar5",  "TrackBar6",  "TrackBar7",  "TrackBar8",
+    "TrackBar9", "TrackBar10", "TrackBar11", "TrackBar12", "TrackBar13"};
+
+// The tables are filled again at every range load; the filter history rings on across tracks
+// and skips.
+extern constinit const TEffect EqualizerEffect{
+    .Name = "equalizer",
+    .On = &EffectSettings.EqualizerOn,
+    .CheckBox = "CheckBox6",
+    .Positions = EffectSettings.BandPositions,
+    .TrackBars = kBandTrackBars,
+    .Lowest = 0,
+    .Highest = 10,
+    .Option = {"--eq", "P1,...,P10",
+               "equalizer on, band positions 0..10 from 31 Hz to 16 kHz\n"
+               "(0 is the top of the scale, gain 5; 5 is gain 1; 10 is silence)"},
+    .AtRangeLoad = InitEqualizer,
+    .ClearState = ResetEqualizerHistory,
+    .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions& Positions) {
+      std::array<int32_t, kEqBands> bands;
+      std::copy_n(Positions.begin(), kEqBands, bands.begin());
+      Equalize(Block, Length, BandGains(bands));
+    }};

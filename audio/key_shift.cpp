@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "audio/audio_block.h"
+#include "audio/effect.h"
+#include "audio/effect_settings.h"
 #include "audio/real48.h"
 
 namespace {
@@ -57,3 +59,20 @@ void KeyShift(int16_t* Block, int32_t& Length, int32_t Position) {
   }
   Length = newLength;
 }
+
+constexpr const char* kKeyTrackBar[] = {"TrackBar2"};
+
+// Nothing is kept from one block to the next. The range stops at -5, the lowest position whose
+// block still fits the block buffer.
+extern constinit const TEffect KeyShiftEffect{
+    .Name = "key shift",
+    .On = &EffectSettings.KeyShiftOn,
+    .CheckBox = "CheckBox2",
+    .Positions = {&EffectSettings.KeyPosition, 1},
+    .TrackBars = kKeyTrackBar,
+    .Lowest = -5,
+    .Highest = 5,
+    .Option = {"--key", "P", "key shift on, position -5..5 (positive is higher)"},
+    .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions& Positions) {
+      KeyShift(Block, Length, Positions[0]);
+    }};

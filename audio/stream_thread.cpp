@@ -1,18 +1,14 @@
 #include "audio/stream_thread.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstring>
 
 #include "audio/deemphasis.h"
-#include "audio/effect_settings.h"
-#include "audio/equalizer.h"
+#include "audio/effect_table.h"
 #include "audio/frame_rescue.h"
-#include "audio/key_shift.h"
 #include "audio/recorder.h"
 #include "audio/stream_state.h"
-#include "audio/vocal_echo.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
 #include "platform/event.h"
@@ -21,26 +17,7 @@
 namespace {
 
 constexpr int kReadAttempts = 3;
-constexpr int32_t kEchoStepSamples = 2206;
 constexpr auto kPassSleep = std::chrono::milliseconds(10);
-
-// The panel's ranges; anything else would let the key shift outgrow the block buffer or the
-// echo taps outrun the ring.
-int32_t KeyPosition() {
-  return std::clamp(EffectSettings.KeyPosition.load(), -5, 5);
-}
-
-int32_t EchoDelay() {
-  return std::clamp(EffectSettings.EchoPosition.load(), 0, 10) * kEchoStepSamples;
-}
-
-TEqGains CurrentBandGains() {
-  std::array<int32_t, kEqBands> positions{};
-  for (int b = 0; b < kEqBands; ++b) {
-    positions[b] = std::clamp(EffectSettings.BandPositions[b].load(), 0, 10);
-  }
-  return BandGains(positions);
-}
 
 }  // namespace
 
@@ -67,8 +44,7 @@ void VOBU::TakeCommand() {
     RangeEnd = rangeFirst_ + RangeLength;
     rangePreEmphasis_ = RangePreEmphasis;
     CurrentFrame = rangeFirst_;
-    ResetEcho();
-    InitEqualizer();
+    LoadRangeIntoEffects();
   } else if (command == scSkip) {
     const int64_t target = CurrentFrame + SkipFrames;
     if (target > rangeFirst_ && target < RangeEnd) CurrentFrame = target;
@@ -136,10 +112,7 @@ void VOBU::RescueBlock() {
 }
 
 void VOBU::ApplyEffects() {
-  if (EffectSettings.VocalCancelOn) VocalCancel(BlockBuffer, blockLength_);
-  if (EffectSettings.EqualizerOn) Equalize(BlockBuffer, blockLength_, CurrentBandGains());
-  if (EffectSettings.KeyShiftOn) KeyShift(BlockBuffer, blockLength_, KeyPosition());
-  if (EffectSettings.EchoOn) Echo(BlockBuffer, blockLength_, EchoDelay());
+  ApplyEffectChain(BlockBuffer, blockLength_);
 }
 
 void VOBU::Output() {

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "audio/audio_block.h"
+#include "audio/effect.h"
+#include "audio/effect_settings.h"
 
 int16_t EchoRing[kEchoRingSamples];
 int32_t EchoWritePos;
@@ -14,6 +16,8 @@ namespace {
 // the trackbar's among them, this is the same as adding the ring size once to a negative
 // index; for any other delay it keeps both taps inside the ring.
 constexpr int32_t kRingMask = kEchoRingSamples - 1;
+// The echo trackbar's step: 1103 sample frames, 25 ms, between the taps.
+constexpr int32_t kEchoStepSamples = 2206;
 
 int32_t RingIndex(int64_t Index) {
   return static_cast<int32_t>(Index & kRingMask);
@@ -108,3 +112,31 @@ void ResetEcho() {
   std::fill(std::begin(EchoRing), std::end(EchoRing), int16_t{0});
   EchoWritePos = 0;
 }
+
+extern constinit const TEffect VocalCancelEffect{
+    .Name = "vocal cancel",
+    .On = &EffectSettings.VocalCancelOn,
+    .CheckBox = "CheckBox1",
+    .Option = {"--vocal", nullptr, "vocal cancel"},
+    .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions&) {
+      VocalCancel(Block, Length);
+    }};
+
+constexpr const char* kEchoTrackBar[] = {"TrackBar3"};
+
+// The ring is cleared at every range load, so each track's echo builds up from silence; a skip
+// and switching the echo off leave it as it is.
+extern constinit const TEffect EchoEffect{
+    .Name = "echo",
+    .On = &EffectSettings.EchoOn,
+    .CheckBox = "CheckBox3",
+    .Positions = {&EffectSettings.EchoPosition, 1},
+    .TrackBars = kEchoTrackBar,
+    .Lowest = 0,
+    .Highest = 10,
+    .Option = {"--echo", "N", "echo on, delay step 0..10 (25 ms each)"},
+    .AtRangeLoad = ResetEcho,
+    .ClearState = ResetEcho,
+    .Process = [](int16_t* Block, int32_t& Length, const TEffectPositions& Positions) {
+      Echo(Block, Length, Positions[0] * kEchoStepSamples);
+    }};

@@ -12,7 +12,7 @@ extern int16_t EchoRing[kEchoRingSamples];
 extern int32_t EchoWritePos;
 
 void VocalCancel(int16_t* Block, int32_t Length);
-// Delay in samples: the position of the echo trackbar times 2206. Below 1 nothing happens,
-// not even to the ring. Any delay reads inside the ring, taken modulo its size.
+// Delay in samples: the echo trackbar's position times its step (1103 sample frames). Below 1
+// nothing happens, not even to the ring. Any delay reads inside the ring, taken modulo its size.
 void Echo(int16_t* Block, int32_t Length, int32_t Delay);
 void ResetEcho();

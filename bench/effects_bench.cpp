@@ -1,19 +1,19 @@
-// The sound effects on one AudioBlock each, and the whole chain as the streaming thread runs
-// it: vocal cancel, the equalizer with every band in use, key shift at -5 (the longest block)
-// and echo at position 10. The "x_realtime" counter says how many times faster than playback
-// a block is processed.
+// The sound effects of the effect table on one AudioBlock each, and the whole chain as the
+// streaming thread runs it, every effect at the settings of bench_effect_settings.h. The
+// "x_realtime" counter says how many times faster than playback a block is processed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "audio/audio_block.h"
+#include "audio/effect_table.h"
 #include "audio/equalizer.h"
 #include "audio/equalizer_kernels.h"
-#include "audio/key_shift.h"
-#include "audio/vocal_echo.h"
+#include "bench_effect_settings.h"
 
 namespace {
 
@@ -27,11 +27,6 @@ std::vector<int16_t> MusicLikeBlock() {
   for (int16_t& s : block)
     s = static_cast<int16_t>(std::clamp(sample(random), -32768.0, 32767.0));
   return block;
-}
-
-TEqGains EveryBandInUse() {
-  InitEqualizer();
-  return BandGains({0, 2, 4, 5, 6, 8, 3, 5, 7, 9});
 }
 
 void ReportRealtime(benchmark::State& state) {
@@ -54,16 +49,36 @@ void RunOnBlocks(benchmark::State& state, Effect effect,
   ReportRealtime(state);
 }
 
-void VocalCancelBlock(benchmark::State& state) {
-  RunOnBlocks(state, [](int16_t* block) { VocalCancel(block, kAudioBlockBytes); });
+// The chain of Table, each effect at its benchmark settings, from a range's start.
+void ChainBlock(benchmark::State& state, TEffectTable Table) {
+  for (const TEffect* effect : Table)
+    SwitchOnForBench(*effect);
+  LoadRangeIntoEffects(Table);
+  RunOnBlocks(state, [Table](int16_t* block) {
+    int32_t length = kAudioBlockBytes;
+    ApplyEffectChain(block, length, Table);
+  });
 }
-BENCHMARK(VocalCancelBlock);
 
-void EqualizeBlock(benchmark::State& state) {
-  const TEqGains gains = EveryBandInUse();
-  RunOnBlocks(state, [&](int16_t* block) { Equalize(block, kAudioBlockBytes, gains); });
+// "EffectBlock/key_shift" for the key shift, and so on for every effect of the table, then the
+// whole chain.
+const bool kRegistered = [] {
+  for (const TEffect* const& effect : EffectTable) {
+    std::string name = std::string("EffectBlock/") + effect->Name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    benchmark::RegisterBenchmark(name.c_str(), ChainBlock, TEffectTable(&effect, 1));
+  }
+  benchmark::RegisterBenchmark("WholeChainBlock", ChainBlock, EffectTable);
+  return true;
+}();
+
+TEqGains EveryBandInUse() {
+  InitEqualizer();
+  const std::initializer_list<int32_t> bands = BenchPositions("equalizer");
+  std::array<int32_t, kEqBands> positions{};
+  std::copy(bands.begin(), bands.end(), positions.begin());
+  return BandGains(positions);
 }
-BENCHMARK(EqualizeBlock);
 
 // Each build of the equalizer's frame loop on its own (Equalize takes the AVX2 one where it
 // can), on music, or on silence after a minute of silence that followed music: by then the
@@ -92,32 +107,5 @@ BENCHMARK_CAPTURE(EqualizeKernel, Baseline, EqualizeBaseline, false);
 BENCHMARK_CAPTURE(EqualizeKernel, Avx2, EqualizeAvx2, false);
 BENCHMARK_CAPTURE(EqualizeKernel, BaselineSilence, EqualizeBaseline, true);
 BENCHMARK_CAPTURE(EqualizeKernel, Avx2Silence, EqualizeAvx2, true);
-
-void KeyShiftBlock(benchmark::State& state) {
-  RunOnBlocks(state, [](int16_t* block) {
-    int32_t length = kAudioBlockBytes;
-    KeyShift(block, length, -5);
-  });
-}
-BENCHMARK(KeyShiftBlock);
-
-void EchoBlock(benchmark::State& state) {
-  ResetEcho();
-  RunOnBlocks(state, [](int16_t* block) { Echo(block, kAudioBlockBytes, 10 * 2206); });
-}
-BENCHMARK(EchoBlock);
-
-void WholeChainBlock(benchmark::State& state) {
-  const TEqGains gains = EveryBandInUse();
-  ResetEcho();
-  RunOnBlocks(state, [&](int16_t* block) {
-    int32_t length = kAudioBlockBytes;
-    VocalCancel(block, length);
-    Equalize(block, length, gains);
-    KeyShift(block, length, -5);
-    Echo(block, length, 10 * 2206);
-  });
-}
-BENCHMARK(WholeChainBlock);
 
 }  // namespace

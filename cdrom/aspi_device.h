@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/aspi/aspi.h"
+#include "platform/aspi/command_timeout.h"
 
 enum TASPIError : uint8_t {
   Err_None,
@@ -158,8 +159,8 @@ class TASPIDevice {
   int32_t FHostAdapterCount = 0;
   TASPIError FLastError = Err_None;
   uint8_t FSense[aspi::kSenseAreaSize] = {};
-  uint32_t FShortTimeout = 10000;
-  uint32_t FLongTimeout = 60000;
+  uint32_t FShortTimeout = aspi::CommandTimeoutMs(10000);
+  uint32_t FLongTimeout = aspi::CommandTimeoutMs(60000);
   uint8_t FHaId = 0x81;
   uint8_t FTarget = 0;
   uint8_t FLun = 0;

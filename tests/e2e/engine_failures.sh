@@ -24,27 +24,30 @@ failed=0
 
 field() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
 
-# name | exit status | VELORA_DISC_FAULTS | VELORA_AUDIO_DEVICE | ulimit -f (KiB) | arguments
-# A name.wav in the arguments is the recording, made in the test's folder.
+# name | exit status | VELORA_DISC_FAULTS | VELORA_SCSI_TIMEOUT_MS | VELORA_AUDIO_DEVICE |
+# ulimit -f (KiB) | arguments
+# A name.wav in the arguments is the recording, made in the test's folder. A hung command is
+# given up after the time-out named, so that the run goes on in milliseconds.
 cases=(
-  "slow-drive|0|0:slow=1000|virtual|-|--program 4 --seconds 2 --record slow.wav"
-  "hung-toc|0|0:hang=43|virtual|-|--program 4 --seconds 2 --record hung.wav"
-  "at-once|0|-|virtual|-|--program 4 --seconds 0.06 --record soon.wav"
-  "unreadable|5|0:unreadable=100-2000|virtual|-|--program 1 --record holes.wav"
-  "size-limit|4|-|virtual|2000|--program 5 --record full.wav"
-  "not-a-file|3|-|virtual|-|--program 4 --record /proc/version"
-  "the-image|3|-|virtual|-|--program 4 --record $bin"
-  "the-sheet|3|-|virtual|-|--program 4 --record $cue"
-  "no-device|6|-|velora-no-such-pcm|-|--program 4"
+  "slow-drive|0|0:slow=1000|-|virtual|-|--program 4 --seconds 2 --record slow.wav"
+  "hung-toc|0|0:hang=43|200|virtual|-|--program 4 --seconds 2 --record hung.wav"
+  "at-once|0|-|-|virtual|-|--program 4 --seconds 0.06 --record soon.wav"
+  "unreadable|5|0:unreadable=100-2000|-|virtual|-|--program 1 --record holes.wav"
+  "size-limit|4|-|-|virtual|2000|--program 5 --record full.wav"
+  "not-a-file|3|-|-|virtual|-|--program 4 --record /proc/version"
+  "the-image|3|-|-|virtual|-|--program 4 --record $bin"
+  "the-sheet|3|-|-|virtual|-|--program 4 --record $cue"
+  "no-device|6|-|-|velora-no-such-pcm|-|--program 4"
 )
 
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name expected faults device limit arguments <<<"$entry"
+  IFS='|' read -r name expected faults timeout device limit arguments <<<"$entry"
   fresh_image
   (
     cd "$work" || exit 99
     [ "$limit" = - ] || ulimit -f "$limit"
     [ "$faults" = - ] || export VELORA_DISC_FAULTS=$faults
+    [ "$timeout" = - ] || export VELORA_SCSI_TIMEOUT_MS=$timeout
     # shellcheck disable=SC2086  # the arguments are words without spaces
     VELORA_AUDIO_DEVICE=$device "$engine" $arguments
   ) >"$work/$name.out" 2>"$work/$name.err"

@@ -188,6 +188,18 @@ TEST_F(Form1Waits, ExitWithAHangingReadFinishesTheRecording) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Counts the mouse releases a widget is handed; a click's handler has run once the count the
+// message loop sees has grown past it.
+class ReleaseCount : public QObject {
+ public:
+  explicit ReleaseCount(QWidget* Widget) { Widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::MouseButtonRelease) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
 // A hurried double click as the window system hands it over: both clicks are queued before the
 // first is handled, so the second reaches the window while the first click's command waits.
 void QueueDoubleClick(QWidget* Button) {
@@ -215,9 +227,10 @@ TEST_F(Form1Waits, StopThenPlayInADoubleClickRecordsOn) {
   ASSERT_TRUE(HandleMessagesUntil(
       [&] { return SizesOf(wav).file >= sizeof(TWavHeader) + 2 * kAudioBlockBytes; },
       "a few blocks recorded"));
+  ReleaseCount releases(Button(MainButton::PlayStop));
   QueueDoubleClick(Button(MainButton::PlayStop));
   ASSERT_TRUE(HandleMessagesUntil([&] { return RecordedBytes.load() == 0; }, "the new take"));
-  QTest::qWait(300);
+  ASSERT_TRUE(HandleMessagesUntil([&] { return releases.count >= 2; }, "both clicks handled"));
   EXPECT_EQ(PlayState, psPlaying);
   EXPECT_TRUE(Recording) << "the disc plays while the recording has ended";
   EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPAUSE"));

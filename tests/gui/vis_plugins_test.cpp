@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "audio/audio_block.h"
@@ -104,8 +103,13 @@ class VisPluginsTest : public ::testing::Test {
     return HandleMessagesUntil([] { return VisThread == nullptr; }, What);
   }
 
-  // Lets the runner make a number of its 50 ms passes.
-  static void LetRunnerPass() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
+  // Waits until the running module's loop has made two more passes: at least one whole pass
+  // has looked at the player state as it stands now.
+  static bool LetRunnerPass() {
+    const uint64_t seen = VisThread->Passes();
+    return HandleMessagesUntil([seen] { return VisThread->Passes() >= seen + 2; },
+                               "two passes of the runner");
+  }
 
   TempDir folder;
   TempDir scratch;
@@ -245,7 +249,7 @@ TEST_F(VisPluginsTest, ARunRendersOnlyWhilePlayingAndQuitsOnceOnTheStopRequest) 
                        "host 1", "init Scope rate=44100 ch=2 latency=50 delay=50 parent=1 dll=1"}));
   EXPECT_TRUE(Loaded("vis_three.dll"));
 
-  LetRunnerPass();
+  ASSERT_TRUE(LetRunnerPass());
   EXPECT_FALSE(LoggedStarting("render")) << "stopped: no Render";
 
   // What the wave output hands the feed reaches the running module: left sample 0x4D00.
@@ -300,7 +304,7 @@ TEST_F(VisPluginsTest, ADoubleClickWhileInitRunsStopsTheModule) {
   ASSERT_TRUE(WriteFileText(gate, ""));
   ASSERT_TRUE(WaitEnded("the run's end after a stop during Init"));
   EXPECT_EQ(Logged("quit Bars"), 1u);
-  LetRunnerPass();
+  // The run's end was the last thing its runner posted: what is still queued is handled here.
   HandleMessages(false);
   EXPECT_EQ(VisThread, nullptr) << "a start came back by itself";
   EXPECT_FALSE(VisRunning);

@@ -5,9 +5,8 @@
 #include <iterator>
 
 #include "audio/effect_settings.h"
-#include "audio/equalizer.h"
+#include "audio/effect_table.h"
 #include "audio/recorder.h"
-#include "audio/vocal_echo.h"
 #include "audio/wav_container.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
@@ -19,8 +18,7 @@
 void EngineTest::StartEngine(const std::vector<std::string>& cuePaths, TEngineSound sound) {
   ResetSettings();
   ResetEffectSettings();
-  ResetEcho();
-  ResetEqualizerHistory();
+  ClearEffectState();
 
   auto emulated = std::make_unique<aspi::EmulatedHostAdapter>(cuePaths);
   adapter = emulated.get();

@@ -6,6 +6,7 @@
 #include "platform/event.h"
 #include "tests/support/case_name.h"
 #include "tests/support/fake_drive_fixture.h"
+#include "tests/support/temp_dir.h"
 
 using namespace aspi;
 
@@ -178,6 +179,23 @@ TEST_F(ExecTest, TimeOutAbortsAndTheLateReplyNeverReachesTheBuffer) {
   EXPECT_TRUE(drive->TestUnitReady());
   for (uint8_t byte : buffer)
     ASSERT_EQ(byte, 0);
+}
+
+// A drive made while VELORA_SCSI_TIMEOUT_MS stands gives up every hung command after that
+// wait, a short command (TEST UNIT READY) as a long one (READ CD).
+TEST_F(ExecTest, TheTimeOutSettingEndsEveryWait) {
+  const ScopedEnv setting("VELORA_SCSI_TIMEOUT_MS", std::string("100"));
+  InstallCdRoms({{0, 0}});
+  EXPECT_EQ(drive->FShortTimeout, 100u);
+  EXPECT_EQ(drive->FLongTimeout, 100u);
+  fake->SetHang(true);
+  std::vector<uint8_t> buffer(16 * 2352);
+  EXPECT_FALSE(drive->TestUnitReady());
+  EXPECT_EQ(drive->FLastError, Err_NotifyTimeout);
+  EXPECT_FALSE(drive->ReadCD(0, 16, buffer.data(), static_cast<uint32_t>(buffer.size())));
+  EXPECT_EQ(drive->FLastError, Err_NotifyTimeout);
+  EXPECT_EQ(fake->CancelCount(), 2);
+  fake->SetHang(false);
 }
 
 TEST_F(ExecTest, NoFreeEventSendsNothing) {

@@ -13,10 +13,8 @@
 
 #include "audio/audio_block.h"
 #include "audio/effect_settings.h"
-#include "audio/equalizer.h"
-#include "audio/key_shift.h"
+#include "audio/effect_table.h"
 #include "audio/recorder.h"
-#include "audio/vocal_echo.h"
 #include "audio/wave_out.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
@@ -90,11 +88,12 @@ void SwitchOn(const EffectCase& effects) {
   EffectSettings.EchoPosition = effects.echo;
 }
 
-// The chain applied to one range as the streaming thread must apply it: blocks of 16 frames
-// and a last one of what is left, the echo cleared at the range's start, the equalizer's
-// history running on from whatever it holds.
-std::vector<uint8_t> ChainOverRange(int32_t start, int32_t frames, const EffectCase& effects) {
-  ResetEcho();
+// The effect table's chain, at the settings SwitchOn made, applied to one range as the
+// streaming thread must apply it: blocks of 16 frames and a last one of what is left, the range
+// load's resets at its start (the echo cleared, the equalizer's history running on from
+// whatever it holds).
+std::vector<uint8_t> ChainOverRange(int32_t start, int32_t frames) {
+  LoadRangeIntoEffects();
   std::vector<uint8_t> out;
   for (int32_t done = 0; done < frames; done += kBlockFrames) {
     const int32_t count = std::min(kBlockFrames, frames - done);
@@ -102,10 +101,7 @@ std::vector<uint8_t> ChainOverRange(int32_t start, int32_t frames, const EffectC
     std::array<int16_t, kBlockBufferBytes / 2> samples{};
     std::memcpy(samples.data(), read.data(), read.size());
     int32_t length = static_cast<int32_t>(read.size());
-    if (effects.vocal) VocalCancel(samples.data(), length);
-    if (effects.equalizer) Equalize(samples.data(), length, BandGains(kBandPositions));
-    if (effects.key) KeyShift(samples.data(), length, *effects.key);
-    if (effects.echo > 0) Echo(samples.data(), length, effects.echo * 2206);
+    ApplyEffectChain(samples.data(), length);
     const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
     out.insert(out.end(), bytes, bytes + length);
   }
@@ -135,9 +131,8 @@ TEST_P(RangeThroughTheChain, WritesEveryFrameOfTheRange) {
   EXPECT_EQ(PlayState, psStopped);
   EXPECT_EQ(ElapsedSeconds, frames / 75);
 
-  ResetEqualizerHistory();
-  InitEqualizer();
-  const std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), frames, effects);
+  ClearEffectState();
+  const std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), frames);
   EXPECT_EQ(data.size(), expected.size());
   EXPECT_TRUE(data == expected);
   if (!effects.key) {
@@ -325,10 +320,9 @@ TEST_F(VobuTest, EffectChainAcrossATrackChange) {
   ASSERT_TRUE(TickUntil([] { return PlayState == psStopped; }));
   const std::vector<uint8_t> data = RecordedData("out.wav");
 
-  ResetEqualizerHistory();
-  InitEqualizer();
-  std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), 100, all);
-  const std::vector<uint8_t> second = ChainOverRange(image->TrackStart(2), 100, all);
+  ClearEffectState();
+  std::vector<uint8_t> expected = ChainOverRange(image->TrackStart(1), 100);
+  const std::vector<uint8_t> second = ChainOverRange(image->TrackStart(2), 100);
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(data.size(), expected.size());
   EXPECT_TRUE(data == expected);

@@ -1,14 +1,20 @@
 #include "tools/engine/engine_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
+#include "audio/effect_table.h"
 #include "cdrom/drive_list.h"
 #include "platform/parse_number.h"
 #include "player/track_table.h"
 
-const char* const kEngineUsage =
+namespace {
+
+// The usage up to the effects' options, which the effect table gives, and after them.
+const char* const kUsageHead =
     "usage: velora-engine [options]\n"
     "\n"
     "Plays a disc through Velora's engine without a window: the same player commands,\n"
@@ -18,13 +24,10 @@ const char* const kEngineUsage =
     "  --track N          the first track, counted among the audio tracks; default 1\n"
     "  --mode M           normal, repeat-one, repeat-all, random or program; default normal\n"
     "  --program 3,1,2    the programmed order (tracks counted from 1); implies --mode program\n"
-    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n"
-    "  --vocal            vocal cancel\n"
-    "  --eq P1,...,P10    equalizer on, band positions 0..10 from 31 Hz to 16 kHz\n"
-    "                     (0 is the top of the scale, gain 5; 5 is gain 1; 10 is silence)\n"
-    "  --key P            key shift on, position -5..5 (positive is higher)\n"
-    "  --echo N           echo on, delay step 0..10 (25 ms each)\n"
-    "  --seconds S        stop after S seconds of wall time\n"
+    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n";
+const char* const kUsageTail =
+    "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
+    "                     recorded (the disc's loading does not count)\n"
     "  --help             this text\n"
     "Exit status:\n"
     "  0      the sequence ended, or --seconds ran out\n"
@@ -34,14 +37,29 @@ const char* const kEngineUsage =
     "  4      a block could not be written whole (a full disk, the file size limit)\n"
     "  5      recorded, with unreadable blocks as silence in it\n"
     "  6      the wave device would not open\n"
+    "  7      the run ended before any sound was played or recorded\n"
     "  128+N  stopped by signal N; the recording is finished\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
     "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
 
-namespace {
+// An option's line: its name and value, then its text from the column of the other options'
+// texts; the text's further lines stand under its first.
+constexpr std::size_t kTextColumn = 21;
+
+std::string OptionLines(const TEffectOption& option) {
+  std::string named = std::string("  ") + option.Name;
+  if (option.Value) named += std::string(" ") + option.Value;
+  named.resize(std::max(named.size() + 2, kTextColumn), ' ');
+  std::string lines = named;
+  for (const char* c = option.Help; *c; ++c) {
+    lines += *c;
+    if (*c == '\n') lines += std::string(kTextColumn, ' ');
+  }
+  return lines + "\n";
+}
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "velora-engine: %s\n%s", message.c_str(), kEngineUsage);
+  std::fprintf(stderr, "velora-engine: %s\n%s", message.c_str(), EngineUsage().c_str());
   std::exit(2);
 }
 
@@ -74,16 +92,40 @@ TPlayMode Mode(const std::string& text) {
   Fail("unknown mode '" + text + "'");
 }
 
+// As in the C locale: "1.5" is one and a half seconds under every locale.
 double Seconds(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value > 0) || value > 1e6) {
+  const std::optional<double> value = platform::ParseNumber<double>(text);
+  if (!value || !(*value > 0) || *value > 1e6) {
     Fail("--seconds takes a positive number, not '" + text + "'");
   }
-  return value;
+  return *value;
+}
+
+// The positions the option's value gives its effect: none for an effect without trackbars, one
+// number for one trackbar, a list of one number per trackbar for several.
+TEffectPositions EffectPositions(const TEffect& effect, const std::string& option,
+                                 const std::string& value) {
+  TEffectPositions positions{};
+  if (effect.Positions.size() == 1) {
+    positions[0] = Number(option, value, effect.Lowest, effect.Highest);
+    return positions;
+  }
+  const std::vector<int> values = NumberList(option, value, effect.Lowest, effect.Highest);
+  if (values.size() != effect.Positions.size()) {
+    Fail(option + " takes " + std::to_string(effect.Positions.size()) + " positions");
+  }
+  std::copy(values.begin(), values.end(), positions.begin());
+  return positions;
 }
 
 }  // namespace
+
+std::string EngineUsage() {
+  std::string usage = kUsageHead;
+  for (const TEffect* effect : EffectTable)
+    usage += OptionLines(effect->Option);
+  return usage + kUsageTail;
+}
 
 EngineOptions ParseEngineOptions(int argc, char** argv) {
   EngineOptions options;
@@ -91,16 +133,19 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kEngineUsage, stdout);
+      std::fputs(EngineUsage().c_str(), stdout);
       std::exit(0);
     }
-    if (arg == "--vocal") {
-      options.vocal = true;
+    const TEffect* effect = EffectWithOption(arg);
+    if (effect && effect->Positions.empty()) {
+      options.effects.push_back({effect, {}});
       continue;
     }
     if (i + 1 >= argc) Fail("unknown argument or missing value: " + arg);
     const std::string value = argv[++i];
-    if (arg == "--drive") {
+    if (effect) {
+      options.effects.push_back({effect, EffectPositions(*effect, arg, value)});
+    } else if (arg == "--drive") {
       options.drive = Number(arg, value, 0, kMaxDrives - 1);
     } else if (arg == "--track") {
       options.track = Number(arg, value, 1, kTrackSlots - 2);
@@ -113,16 +158,6 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     } else if (arg == "--record") {
       if (value.empty()) Fail("--record needs a file name");
       options.recordFile = value;
-    } else if (arg == "--eq") {
-      const std::vector<int> bands = NumberList(arg, value, 0, 10);
-      if (bands.size() != kEqBands) Fail("--eq takes ten positions");
-      options.eq.emplace();
-      for (int b = 0; b < kEqBands; ++b)
-        (*options.eq)[b] = bands[b];
-    } else if (arg == "--key") {
-      options.key = Number(arg, value, -5, 5);
-    } else if (arg == "--echo") {
-      options.echo = Number(arg, value, 0, 10);
     } else if (arg == "--seconds") {
       options.seconds = Seconds(value);
     } else {

@@ -1,28 +1,31 @@
 // The command line of velora-engine.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "audio/effect_settings.h"
+#include "audio/effect.h"
 #include "player/player_commands.h"
+
+// An effect switched on by its option, with the positions its value gave.
+struct EffectChoice {
+  const TEffect* effect;
+  TEffectPositions positions;
+};
 
 struct EngineOptions {
   int drive = 0;
   int track = 1;
   TPlayMode mode = pmNormal;
   std::vector<int> program;
-  std::string recordFile;  // empty: play through the sound card
-  bool vocal = false;
-  std::optional<std::array<int, kEqBands>> eq;
-  std::optional<int> key;
-  std::optional<int> echo;
+  std::string recordFile;             // empty: play through the sound card
+  std::vector<EffectChoice> effects;  // in the order given
   std::optional<double> seconds;
 };
 
-extern const char* const kEngineUsage;
+// The usage text, --help's output.
+std::string EngineUsage();
 
 // Parses the arguments; --help prints the usage and ends with 0, a bad argument prints what
 // is wrong and the usage and ends with 2.

@@ -27,20 +27,13 @@ namespace {
 constexpr int kTickMs = 50;
 constexpr int kDiscWaitMs = 15000;
 
+// Each effect named on the command line is switched on with its positions, as the panel's
+// controls would set them.
 void ApplyEffects(const EngineOptions& options) {
-  EffectSettings.VocalCancelOn = options.vocal;
-  if (options.eq) {
-    EffectSettings.EqualizerOn = true;
-    for (int b = 0; b < kEqBands; ++b)
-      EffectSettings.BandPositions[b] = (*options.eq)[b];
-  }
-  if (options.key) {
-    EffectSettings.KeyShiftOn = true;
-    EffectSettings.KeyPosition = *options.key;
-  }
-  if (options.echo) {
-    EffectSettings.EchoOn = true;
-    EffectSettings.EchoPosition = *options.echo;
+  for (const EffectChoice& choice : options.effects) {
+    *choice.effect->On = true;
+    for (std::size_t p = 0; p < choice.effect->Positions.size(); ++p)
+      choice.effect->Positions[p] = choice.positions[p];
   }
   EffectSettings.RecordOn = !options.recordFile.empty();
   EffectSettings.RecordFileName = options.recordFile;
@@ -100,7 +93,6 @@ class EngineRun {
   // be open: the caller stops it.
   int Exec() {
     tick_.start(kTickMs);
-    if (options_.seconds) deadline_.start(static_cast<int>(*options_.seconds * 1000));
     discWait_.start(kDiscWaitMs);
     return QCoreApplication::exec();
   }
@@ -136,6 +128,11 @@ class EngineRun {
       return;
     }
     CheckPlayState();
+    // --seconds counts from the first sound: a slow drive's loading does not eat it up.
+    if (options_.seconds && !deadlineStarted_ && Sounded()) {
+      deadlineStarted_ = true;
+      deadline_.start(static_cast<int>(*options_.seconds * 1000));
+    }
     if (!started_) {
       // The disc's titles from the lookup service are reported with the tracks: they are
       // awaited, as long as the lookup's time-out lets them.
@@ -166,10 +163,19 @@ class EngineRun {
     }
   }
 
-  // Ends the message loop; nothing the timers do afterwards may start anything.
+  // Sound has gone to the device or into the recording.
+  static bool Sounded() { return SubmittedBytes > 0 || RecordedBytes > 0; }
+
+  // Ends the message loop; nothing the timers do afterwards may start anything. A run that
+  // ends well, or by a signal, before a sound was played or recorded says so; the first fails.
   void Finish(int status) {
     if (finished_) return;
     finished_ = true;
+    if ((status == kExitDone || status > kExitSignalBase) && !Sounded()) {
+      std::fprintf(stderr, "velora-engine: the run ended before any sound was %s\n",
+                   EffectSettings.RecordOn ? "recorded" : "played");
+      if (status == kExitDone) status = kExitNothingPlayed;
+    }
     QCoreApplication::exit(status);
   }
 
@@ -183,6 +189,7 @@ class EngineRun {
   QTimer discWait_;
   bool started_ = false;
   bool finished_ = false;
+  bool deadlineStarted_ = false;
   bool draining_ = false;
   int drainTicksLeft_ = 0;
   bool recordingStarted_ = false;

@@ -4,19 +4,21 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
-#include <array>
 #include <atomic>
 
 #include "audio/effect_settings.h"
+#include "audio/effect_table.h"
 #include "audio/volume_steps.h"
 #include "audio/wave_out.h"
 #include "ui_effects_panel.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/pictures.h"
 
 TForm4* Form4 = nullptr;
 
@@ -44,18 +46,16 @@ void Bind(QSlider* TrackBar, std::atomic<int32_t>& Setting) {
 TForm4::TForm4(QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
       BitmapRgn1(new TBitmapRgn(this)),
-      SaveDialog1(new QFileDialog(this)),
       ui_(std::make_unique<Ui::TForm4>()) {
   ui_->setupUi(this);
   // A side window: closing it never ends the program.
   setAttribute(Qt::WA_QuitOnClose, false);
-  BitmapRgn1->SetMask(QImage(":/images/panel.png"));
+  // Painted from the picture's alpha, as the star.
+  setAttribute(Qt::WA_TranslucentBackground);
+  const QImage picture = PictureFor(":/images/panel.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
+  BitmapRgn1->SetMask(picture);
   BitmapRgn1->SetTransparentColor(clWhite);
-
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setNameFilter("Wave file(44Khz,16bit,2 channels) (*.wav)");
-  // The same dialog on every desktop, and one a test can answer.
-  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
   BindSettings();
   ConnectButtons();
@@ -66,17 +66,15 @@ TForm4::TForm4(QWidget* Owner)
 TForm4::~TForm4() = default;
 
 void TForm4::BindSettings() {
-  Bind(ui_->CheckBox1, EffectSettings.VocalCancelOn);
-  Bind(ui_->CheckBox2, EffectSettings.KeyShiftOn);
-  Bind(ui_->TrackBar2, EffectSettings.KeyPosition);
-  Bind(ui_->CheckBox3, EffectSettings.EchoOn);
-  Bind(ui_->TrackBar3, EffectSettings.EchoPosition);
-  Bind(ui_->CheckBox6, EffectSettings.EqualizerOn);
-  const std::array<QSlider*, kEqBands> bands = {
-      ui_->TrackBar4, ui_->TrackBar5,  ui_->TrackBar6,  ui_->TrackBar7,  ui_->TrackBar8,
-      ui_->TrackBar9, ui_->TrackBar10, ui_->TrackBar11, ui_->TrackBar12, ui_->TrackBar13};
-  for (int band = 0; band < kEqBands; ++band)
-    Bind(bands[band], EffectSettings.BandPositions[band]);
+  // Each effect's controls, as its entry of the effect table names them, with its range.
+  for (const TEffect* effect : EffectTable) {
+    Bind(findChild<QCheckBox*>(effect->CheckBox), *effect->On);
+    for (std::size_t p = 0; p < effect->Positions.size(); ++p) {
+      auto* trackBar = findChild<QSlider*>(effect->TrackBars[p]);
+      trackBar->setRange(effect->Lowest, effect->Highest);
+      Bind(trackBar, effect->Positions[p]);
+    }
+  }
   Bind(ui_->CheckBox4, EffectSettings.RecordOn);
   EffectSettings.RecordFileName = ui_->Edit1->text().toStdString();
   // The recorder reads the name when playing starts.
@@ -183,11 +181,23 @@ void TForm4::SpeedButton8Click() {
   VolumeControl.Toggle();
 }
 
+// Made at its first use: building a file dialog costs more than the rest of the start-up.
+QFileDialog* TForm4::SaveDialog() {
+  if (SaveDialog1 != nullptr) return SaveDialog1;
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilter("Wave file(44Khz,16bit,2 channels) (*.wav)");
+  // The same dialog on every desktop, and one a test can answer.
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  return SaveDialog1;
+}
+
 void TForm4::SpeedButton30Click() {
+  QFileDialog* dialog = SaveDialog();
   // The folder "tracks" of the folder the player runs in.
-  SaveDialog1->setDirectory(QDir::current().absoluteFilePath("tracks"));
-  if (SaveDialog1->exec() != QDialog::Accepted) return;
-  const QStringList chosen = SaveDialog1->selectedFiles();
+  dialog->setDirectory(QDir::current().absoluteFilePath("tracks"));
+  if (dialog->exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog->selectedFiles();
   if (!chosen.isEmpty()) ui_->Edit1->setText(chosen.first());
 }
 
@@ -209,6 +219,14 @@ void TForm4::ShowVolume() {
 
 void TForm4::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
-  move(pos() + distance);
+  // In the main window's surface the panel moves with it.
+  if (isWindow()) move(pos() + distance);
   if (Form1 != nullptr) Form1->move(Form1->pos() + distance);
+}
+
+// The window manager moves the panel alone (a drag it took over); the star follows.
+void TForm4::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  if (Event->spontaneous() && drag_.systemMove_ && isWindow() && Form1 != nullptr)
+    Form1->FollowSideWindow(this);
 }

@@ -76,6 +76,7 @@ void vis::Execute() {
           TakeVisData(module_);
           module_->Render(module_);
         }
+        passes_ += 1;
         std::this_thread::sleep_for(kPace);
         continue;
       }

@@ -26,6 +26,10 @@ class vis {
   platform::HMODULE Library() const { return library_; }
   // Execute has returned.
   bool Ended() const { return ended_; }
+  // The passes the running module's loop has made, each of which looked at the player state
+  // (and rendered while the player played): who must know that the runner has seen a state
+  // waits for this to grow.
+  uint64_t Passes() const { return passes_; }
   // The module's Init has not returned yet.
   bool Initialising() const { return initialising_; }
   // The stop request for this run; one that comes while Init runs is kept, so the module is
@@ -48,5 +52,6 @@ class vis {
   std::atomic<bool> stopped_{false};
   std::atomic<bool> abandoned_{false};
   std::atomic<bool> ended_{false};
+  std::atomic<uint64_t> passes_{0};
   std::thread thread_;
 };

@@ -19,8 +19,11 @@ xs_press_panel "$wid" record
 xs_player_windows >"$XS_WORK/windows-before"
 xs_press_panel "$wid" select
 xs_wait_for 60 xs_new_window "$XS_WORK/windows-before" || fail "no file dialog"
-# The dialog opens in "tracks" with the name field focused.
-sleep 1
+# The dialog opens in "tracks" with the name field focused: typing goes there once the dialog
+# has the keyboard.
+dialog=$(xs_player_windows | comm -13 "$XS_WORK/windows-before" - | xs_first)
+has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+xs_wait_for 30 has_keyboard "$dialog" || fail "the file dialog did not take the keyboard"
 xs_type "take.wav"
 xs_keys Return
 wav=$XS_WORK/tracks/take.wav

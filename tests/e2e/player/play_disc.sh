@@ -12,8 +12,9 @@ xs_press "$wid" play
 # The device writes its capture through a buffer of a few kilobytes, complete once it closes.
 xs_wait_for 240 xs_at_least "$XS_CAPTURE" $((end - 8192)) ||
   fail "the disc played $(xs_size "$XS_CAPTURE") of $end bytes"
-# What is left plays in milliseconds; nothing more comes once the last track has ended.
-sleep 2
+# What is left plays in milliseconds; nothing more comes once the last track has ended and the
+# player shows the first track, stopped, as at its start.
+xs_wait_for 60 xs_labels_like "$wid" "$XS_WORK/labels-settled.png" || fail "the player did not stop at the disc's end"
 xs_menu_exit "$wid" || fail "no Velora menu"
 xs_wait_for 60 xs_player_ended || fail "the player did not end"
 size=$(xs_size "$XS_CAPTURE")

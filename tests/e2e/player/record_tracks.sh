@@ -16,7 +16,9 @@ from=$(track_offset 4)
 end=$(audio_end)
 expected=$((end - from))
 xs_wait_for 120 xs_at_least "$wav" $((44 + expected)) || fail "$(xs_size "$wav") bytes recorded of $((44 + expected))"
-sleep 2
+# Nothing more is written once the disc's end has stopped the player, which then shows the
+# first track as at its start.
+xs_wait_for 60 xs_labels_like "$wid" "$XS_WORK/labels-settled.png" || fail "the player did not stop at the disc's end"
 field() { od -An -tu4 -j"$1" -N4 "$wav" | tr -d ' '; }
 size=$(xs_size "$wav")
 [ "$size" -eq $((44 + expected)) ] || fail "the file holds $size bytes, not 44 + $expected"

@@ -120,12 +120,14 @@ xs_start_player "$velora"
 wid=$(xs_main_window) || fail "no VELORA window"
 xs_wait_for 60 xs_labels_settled "$wid" || fail "the labels did not settle"
 xs_wait_for 60 is status Stopped || fail "no velora on the bus"
-sleep 3
-[ "$(requests "$XS_WORK/requests-off.log")" = 0 ] || fail "switched off, asked: $(cat "$XS_WORK/requests-off.log")"
+# The disc is loaded, where a lookup would have been asked for; the player then ends, so that
+# whatever it sent has reached the stand-in when the log is read.
 [ -z "$(ctl metadata album)" ] || fail "switched off, album '$(ctl metadata album)'"
 track_menu "$XS_WORK/menu-off.png" || fail "no track menu switched off"
 ! xs_same_image "$XS_WORK/menu-titles.png" "$XS_WORK/menu-off.png" ||
   fail "switched off, the menu still shows titles"
+quit
+[ "$(requests "$XS_WORK/requests-off.log")" = 0 ] || fail "switched off, asked: $(cat "$XS_WORK/requests-off.log")"
 [ ! -e "$XDG_CACHE_HOME/velora" ] || fail "switched off, the cache was written"
 
 if [ -n "${TITLES_SHOT_DIR:-}" ]; then

@@ -1,0 +1,22 @@
+#include "platform/aspi/command_timeout.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/parse_number.h"
+
+namespace aspi {
+
+uint32_t CommandTimeoutMs(uint32_t Usual) {
+  const char* text = std::getenv("VELORA_SCSI_TIMEOUT_MS");
+  if (text == nullptr) return Usual;
+  const std::optional<uint32_t> wait = platform::ParseNumberIn<uint32_t>(text, 1, 600000);
+  if (!wait) {
+    std::fprintf(stderr, "velora: ignoring VELORA_SCSI_TIMEOUT_MS='%s' (1 to 600000 ms)\n", text);
+    return Usual;
+  }
+  return *wait;
+}
+
+}  // namespace aspi
