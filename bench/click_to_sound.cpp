@@ -54,8 +54,8 @@ class TTimedSink : public waveout::TWaveSink {
     chunk.start = Clock::now();
     std::memcpy(&chunk.frame, Data, 2);
     std::memcpy(&chunk.track, Data + 2, 2);
-    const auto end = chunk.start + std::chrono::microseconds(uint64_t{Length} * 1000000 /
-                                                              kBytesPerSecond);
+    const auto end =
+        chunk.start + std::chrono::microseconds(uint64_t{Length} * 1000000 / kBytesPerSecond);
     {
       std::unique_lock lock(mutex_);
       wake_.wait_until(lock, end, [this] { return interrupted_; });
@@ -219,8 +219,8 @@ int main(int argc, char** argv) {
       }
       std::sort(times.begin(), times.end());
       if (times.empty()) continue;
-      std::printf("%-5s click to sound: median %8.2f ms, worst %8.2f ms (%zu clicks)\n",
-                  click.name, times[times.size() / 2], times.back(), times.size());
+      std::printf("%-5s click to sound: median %8.2f ms, worst %8.2f ms (%zu clicks)\n", click.name,
+                  times[times.size() / 2], times.back(), times.size());
     }
   }
   waveout::SetSinkOpener({});

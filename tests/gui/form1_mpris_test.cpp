@@ -8,8 +8,10 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QMenu>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,11 +19,13 @@
 
 #include "audio/audio_block.h"
 #include "audio/stream_state.h"
+#include "audio/wave_out.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/gui/support/private_bus.h"
 #include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/tray_icon.h"
 
@@ -170,6 +174,30 @@ const ShownCase kShown[] = {
 
 INSTANTIATE_TEST_SUITE_P(States, MprisShows, testing::ValuesIn(kShown),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The media controls' volume is the wave output's, which the effects panel's trackbar sets and
+// shows: written there, the device scales by it, MPRIS reads it back and the trackbar follows.
+TEST_F(Form1Mpris, VolumeIsTheEffectsPanelsVolume) {
+  auto* trackBar = Form4->findChild<QSlider*>("TrackBar1");
+  ASSERT_NE(trackBar, nullptr);
+  const struct {
+    double level;
+    waveout::DWORD word;
+    int position;
+  } cases[] = {{0.5, 0x80008000, 5}, {0.0, 0, 0}, {-1.0, 0, 0}, {2.0, 0xFFFFFFFF, 10},
+               {0.3, 0x4CCC4CCC, 3}};
+  for (const auto& c : cases) {
+    Mpris().SetVolume(c.level);
+    waveout::DWORD word = 0;
+    ASSERT_EQ(waveout::waveOutGetVolume(WaveOutHandle, &word), waveout::MMSYSERR_NOERROR);
+    EXPECT_EQ(word, c.word) << c.level;
+    EXPECT_NEAR(Status().Volume, std::clamp(c.level, 0.0, 1.0), 1e-4) << c.level;
+    EXPECT_EQ(trackBar->value(), c.position) << c.level;
+  }
+  // And the other way: the trackbar's step is what MPRIS shows.
+  trackBar->setValue(7);
+  EXPECT_NEAR(Status().Volume, 0.7, 1e-4);
+}
 
 TEST_F(Form1Mpris, LoopStatusAndShuffleShowTheMode) {
   const std::tuple<TPlayMode, const char*, bool> modes[] = {
