@@ -184,8 +184,8 @@ TEST_F(Form1Mpris, VolumeIsTheEffectsPanelsVolume) {
     double level;
     waveout::DWORD word;
     int position;
-  } cases[] = {{0.5, 0x80008000, 5}, {0.0, 0, 0}, {-1.0, 0, 0}, {2.0, 0xFFFFFFFF, 10},
-               {0.3, 0x4CCC4CCC, 3}};
+  } cases[] = {
+      {0.5, 0x80008000, 5}, {0.0, 0, 0}, {-1.0, 0, 0}, {2.0, 0xFFFFFFFF, 10}, {0.3, 0x4CCC4CCC, 3}};
   for (const auto& c : cases) {
     Mpris().SetVolume(c.level);
     waveout::DWORD word = 0;

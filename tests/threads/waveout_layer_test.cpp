@@ -239,7 +239,6 @@ TEST(WaveOutLayerTest, CaptureFileThatCannotBeCreatedFailsTheOpen) {
   EXPECT_EQ(handle, nullptr);
 }
 
-
 // A sound card's buffer: it holds the last Capacity bytes given, unheard, and lets bytes be
 // heard only as far as the test allows. What it holds when dropped is never heard.
 class TBufferingSink : public TWaveSink {
