@@ -22,6 +22,7 @@ constexpr bool kDefaultAutoPlay = false;
 constexpr bool kDefaultShowTips = true;
 constexpr int32_t kDefaultFFSpeed = 10;
 constexpr bool kDefaultLookUpTitles = true;
+constexpr bool kDefaultNotifyTracks = false;
 
 }  // namespace
 
@@ -31,6 +32,7 @@ bool AutoPlay = kDefaultAutoPlay;
 bool ShowTips = kDefaultShowTips;
 int32_t FFSpeed = kDefaultFFSpeed;
 bool LookUpTitles = kDefaultLookUpTitles;
+bool NotifyTracks = kDefaultNotifyTracks;
 
 namespace {
 
@@ -84,6 +86,7 @@ void LoadSettings() {
   AutoPlay = ReadSettingBool("aunplay", kDefaultAutoPlay);
   ShowTips = ReadSettingBool("tips", kDefaultShowTips);
   FFSpeed = ReadSettingInteger("ffspeed", kDefaultFFSpeed);
+  NotifyTracks = ReadSettingBool("notify", kDefaultNotifyTracks);
   LoadLookUpSetting();
 }
 
@@ -98,6 +101,7 @@ void ResetSettings() {
   ShowTips = kDefaultShowTips;
   FFSpeed = kDefaultFFSpeed;
   LookUpTitles = kDefaultLookUpTitles;
+  NotifyTracks = kDefaultNotifyTracks;
 }
 
 bool SaveSettings() {
@@ -112,6 +116,7 @@ bool SaveSettings() {
       {"tips", BoolText(ShowTips)},
       {"ffspeed", std::to_string(FFSpeed)},
       {"lookup", BoolText(LookUpTitles)},
+      {"notify", BoolText(NotifyTracks)},
   };
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;

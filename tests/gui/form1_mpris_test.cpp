@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -20,9 +21,12 @@
 #include "audio/audio_block.h"
 #include "audio/stream_state.h"
 #include "audio/wave_out.h"
+#include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
+#include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
+#include "tests/gui/support/notification_stand_in.h"
 #include "tests/gui/support/private_bus.h"
 #include "windows/editor/program_editor.h"
 #include "windows/effects/effects_panel.h"
@@ -462,6 +466,56 @@ TEST_F(Form1OnBus, OfferedFromTheStartSignalledOnTheTimerAndWithdrawnByQuit) {
                                   "Quit to close the window"));
   EXPECT_FALSE(quit.isError());
   EXPECT_FALSE(Offered());
+}
+
+// Track notices, switched on in the settings, go to the desktop's notification service (a
+// stand-in on the bus): one for each track that starts, each taking the place of the one
+// before, with the title and the cover; a pause and its resume tell nothing new.
+TEST_F(Form1OnBus, EachTrackThatStartsIsNoticedWhenSwitchedOn) {
+  TNotificationStandIn service;
+  ASSERT_TRUE(service.Register(bus.Client()));
+  StartPlayer();
+  LoadDiscByTimer();
+  const std::string cover = runtime.file("cover.jpg");
+  DiscTitles.TrackTitles[2] = "Second light";
+  DiscTitles.Title = "Demo";
+  DiscTitles.CoverPath = cover;
+  auto noticed = [&](std::size_t Count) {
+    return HandleMessagesUntil([&] { return service.Notices.size() >= Count; }, "the notices");
+  };
+
+  // Switched off: track 1 starts unnoticed.
+  PlayStalled(1);
+  LetDevicePlay();
+  Form1->Timer1Timer();
+  StopPlay();
+  Form1->Timer1Timer();
+  NotifyTracks = true;
+  CurrentTrack = 2;
+  StartPlay();
+  Form1->Timer1Timer();
+  ASSERT_TRUE(noticed(1));
+  const TNotice& first = service.Notices[0];
+  EXPECT_EQ(first.AppName, "Velora");
+  EXPECT_EQ(first.ReplacesId, 0u);
+  EXPECT_EQ(first.Summary, "Second light");
+  EXPECT_EQ(first.Body, "Demo");
+  EXPECT_EQ(first.Hints.value("image-path").toString(),
+            QUrl::fromLocalFile(QString::fromStdString(cover)).toString());
+
+  PausePlay();
+  Form1->Timer1Timer();
+  ResumePlay();
+  Form1->Timer1Timer();
+  RunPlayerCommand(pcNext);
+  Form1->Timer1Timer();
+  ASSERT_TRUE(noticed(2));
+  // The stand-in has answered every notice sent before the last one.
+  EXPECT_EQ(service.Notices.size(), 2u) << "track 1 with the setting off, or the pause, noticed";
+  EXPECT_EQ(service.Notices[1].Summary, "Track 03");
+  EXPECT_EQ(service.Notices[1].ReplacesId, 1u) << "the second notice does not replace the first";
+  NotifyTracks = false;
+  DiscTitles = {};
 }
 
 }  // namespace

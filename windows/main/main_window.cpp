@@ -341,6 +341,23 @@ void TForm1::ShowNowPlaying() {
     TrayIcon1->SetToolTip(tip);
   }
   if (mpris_) mpris_->Update();
+  NoticeTrack();
+}
+
+// Once for each track that starts to play; a pause and its resume, or the moment between two
+// tracks, tell nothing new.
+void TForm1::NoticeTrack() {
+  const TPlayState state = PlayState;
+  if (state == psStopped || state == psNoDisc || state == psReadError) noticedTrack_ = 0;
+  if (state != psPlaying || CurrentTrack == noticedTrack_) return;
+  noticedTrack_ = CurrentTrack;
+  if (!NotifyTracks || CurrentTrack < 1 || CurrentTrack > Tracks.Count) return;
+  const std::string& title = DiscTitles.TrackTitles[CurrentTrack];
+  std::string body = TrackPerformer(CurrentTrack);
+  if (!DiscTitles.Title.empty()) body += (body.empty() ? "" : " - ") + DiscTitles.Title;
+  trackNotices_.Show(
+      QString::fromStdString(title.empty() ? "Track " + Two(CurrentTrack).toStdString() : title),
+      QString::fromStdString(body), QString::fromStdString(DiscTitles.CoverPath));
 }
 
 void TForm1::ShowFP() {

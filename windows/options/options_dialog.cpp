@@ -17,7 +17,7 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 291);
+  setFixedSize(392, 339);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -43,6 +43,7 @@ void TForm7::FormShow() {
   ui_->CheckBox1->setChecked(AutoPlay);
   ui_->CheckBox3->setChecked(ShowTips);
   ui_->CheckBox4->setChecked(LookUpTitles);
+  ui_->CheckBox5->setChecked(NotifyTracks);
   ui_->Edit1->setText(QString::number(FFSpeed));
   shownDrive_ = ActiveDrive;
 }
@@ -68,6 +69,7 @@ bool TForm7::FormClose() {
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
+  NotifyTracks = ui_->CheckBox5->isChecked();
   if (!LookUpTitles) CancelTitleLookup();
   // A failed save has said why; the values stay in use for this run and the dialog closes.
   SaveSettings();
