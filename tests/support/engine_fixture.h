@@ -25,7 +25,7 @@ class EngineTest : public ::testing::Test {
   // the sound device unless recorded.
   void StartEngine(const std::vector<std::string>& cuePaths,
                    TEngineSound sound = TEngineSound::kRecordingOnly);
-  aspi::EmulatedDrive& Drive(int index = 0);
+  emulated::EmulatedDrive& Drive(int index = 0);
 
   // Runs status ticks (and the message loop) until `done` holds; a failure and false after the
   // time-out.
@@ -41,6 +41,6 @@ class EngineTest : public ::testing::Test {
 
   TempConfigHome config;
   TempDir files;
-  aspi::EmulatedHostAdapter* adapter = nullptr;
+  emulated::EmulatedHostAdapter* adapter = nullptr;
   std::unique_ptr<TPlayerEngine> engine;
 };

@@ -28,6 +28,7 @@ const char* const kUsageHead =
 const char* const kUsageTail =
     "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
     "                     recorded (the disc's loading does not count)\n"
+    "  --verbose          log every drive failure with its sense, and the detail\n"
     "  --help             this text\n"
     "Exit status:\n"
     "  0      the sequence ended, or --seconds ran out\n"
@@ -39,8 +40,10 @@ const char* const kUsageTail =
     "  6      the wave device would not open\n"
     "  7      the run ended before any sound was played or recorded\n"
     "  128+N  stopped by signal N; the recording is finished\n"
-    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
-    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
+    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (unset: the\n"
+    "sound server, else ALSA 'default'; 'pulse', 'pulse:SINK', 'alsa:PCM', an ALSA PCM name or\n"
+    "'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "VELORA_LOG (debug, info, warning or error: the least a logged message tells).\n";
 
 // An option's line: its name and value, then its text from the column of the other options'
 // texts; the text's further lines stand under its first.
@@ -139,6 +142,10 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     const TEffect* effect = EffectWithOption(arg);
     if (effect && effect->Positions.empty()) {
       options.effects.push_back({effect, {}});
+      continue;
+    }
+    if (arg == "--verbose") {
+      options.verbose = true;
       continue;
     }
     if (i + 1 >= argc) Fail("unknown argument or missing value: " + arg);

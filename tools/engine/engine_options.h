@@ -22,6 +22,7 @@ struct EngineOptions {
   std::string recordFile;             // empty: play through the sound card
   std::vector<EffectChoice> effects;  // in the order given
   std::optional<double> seconds;
+  bool verbose = false;  // the log's detail (debug level) on standard error
 };
 
 // The usage text, --help's output.
