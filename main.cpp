@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "platform/desktop/running_copy.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
@@ -10,9 +11,14 @@
 #include "windows/program_windows.h"
 
 int main(int argc, char** argv) {
-  // Before anything else: a second copy ends here, with no window and no message.
+  // Before anything else: a second copy (with arguments or without) brings the running copy's
+  // window to the front and ends here, with no window and no message.
   const platform::TSingleInstance instance("Velora");
-  if (instance.State() == platform::TInstanceLock::kHeldElsewhere) return 0;
+  if (instance.State() == platform::TInstanceLock::kHeldElsewhere) {
+    QCoreApplication bus(argc, argv);
+    RaiseRunningCopy();
+    return 0;
+  }
 
   // A recording that meets the file size limit is stopped and reported, not the program ended.
   platform::IgnoreFileSizeSignal();

@@ -49,6 +49,9 @@ void VOBU::TakeCommand() {
     const int64_t target = CurrentFrame + SkipFrames;
     if (target > rangeFirst_ && target < RangeEnd) CurrentFrame = target;
   }
+  // Here, not on the user-interface thread after the handshake, so no block of what the
+  // command asked for can be written before the drop and go with it.
+  if (DropQueuedSound) ACMWaveOut1.Reset();
   StreamMailbox.store(scNone, std::memory_order_release);
   WakeMessageLoop();
 }

@@ -20,6 +20,9 @@ extern int32_t FFSpeed;
 // Ask the MusicBrainz web service for the titles and cover of a disc it has not seen yet.
 // Off, nothing is sent over the network.
 extern bool LookUpTitles;
+// Tell the desktop's notification service the title of each track as it starts. Off by
+// default.
+extern bool NotifyTracks;
 
 // "Drive speed while playing": quiet (true, the default) has the drive read slowly while the
 // player plays; full leaves it at its fastest. Recording always reads at full speed.
