@@ -23,7 +23,11 @@ const char* const kUsageHead =
     "  --track N          the first track, counted among the audio tracks; default 1\n"
     "  --mode M           normal, repeat-one, repeat-all, random or program; default normal\n"
     "  --program 3,1,2    the programmed order (tracks counted from 1); implies --mode program\n"
-    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n";
+    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n"
+    "  --rip FOLDER       rip every audio track into FOLDER, without effects, at the\n"
+    "                     drive's pace: 'NN - Title.flac', a cue sheet and a log\n"
+    "  --format F         flac or wav, for --rip; default flac\n"
+    "  --read-offset N    the drive's read offset in samples, for --rip; default 0\n";
 const char* const kUsageTail =
     "  --seconds S        stop after S seconds of wall time\n"
     "  --help             this text\n"
@@ -35,7 +39,7 @@ const char* const kUsageTail =
     "  4      a block could not be written whole (a full disk, the file size limit)\n"
     "  5      recorded, with unreadable blocks as silence in it\n"
     "  6      the wave device would not open\n"
-    "  128+N  stopped by signal N; the recording is finished\n"
+    "  128+N  stopped by signal N; the recording is finished (a rip keeps its whole tracks)\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
     "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
 
@@ -155,12 +159,22 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     } else if (arg == "--record") {
       if (value.empty()) Fail("--record needs a file name");
       options.recordFile = value;
+    } else if (arg == "--rip") {
+      if (value.empty()) Fail("--rip needs a folder");
+      options.ripFolder = value;
+    } else if (arg == "--format") {
+      if (value != "flac" && value != "wav") Fail("--format takes flac or wav, not '" + value + "'");
+      options.ripWav = value == "wav";
+    } else if (arg == "--read-offset") {
+      options.readOffset = Number(arg, value, -100000, 100000);
     } else if (arg == "--seconds") {
       options.seconds = Seconds(value);
     } else {
       Fail("unknown argument: " + arg);
     }
   }
+  if (!options.ripFolder.empty() && (!options.recordFile.empty() || !options.effects.empty()))
+    Fail("--rip takes no --record and no effects: a rip is the disc's own sound");
   if (!options.program.empty() && !modeGiven) options.mode = pmProgram;
   if (options.mode == pmProgram && options.program.empty()) Fail("--mode program needs --program");
   return options;

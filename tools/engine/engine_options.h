@@ -22,6 +22,9 @@ struct EngineOptions {
   std::string recordFile;             // empty: play through the sound card
   std::vector<EffectChoice> effects;  // in the order given
   std::optional<double> seconds;
+  std::string ripFolder;  // --rip: rip the disc into this folder instead of playing
+  bool ripWav = false;
+  int readOffset = 0;
 };
 
 // The usage text, --help's output.

@@ -4,6 +4,8 @@
 // line and ends when the playback mode's sequence ends.
 #include <QCoreApplication>
 #include <QTimer>
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/player_engine.h"
+#include "player/rip_session.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/engine/engine_options.h"
@@ -67,6 +70,51 @@ bool StartSequence(const EngineOptions& options) {
     ProgramList.Items[i] = options.program[i];
   StartPlay();
   return true;
+}
+
+// Rips the loaded disc as --rip asks, telling the progress: on a terminal a percentage line
+// rewritten in place, otherwise a line per track. A stop signal cancels the rip.
+int Rip(const EngineOptions& options) {
+  TRipOptions rip;
+  rip.Folder = options.ripFolder;
+  rip.Format = options.ripWav ? TRipFormat::kWav : TRipFormat::kFlac;
+  rip.ReadOffset = options.readOffset;
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  int lastTrack = 0;
+  int lastPercent = -1;
+  TRipSession* running = nullptr;
+  TRipSession session(rip, [&](const TRipProgress& progress) {
+    if (platform::StopSignal() != 0) running->Cancel();
+    const int percent = static_cast<int>(progress.DiscDone * 100);
+    if (terminal && percent != lastPercent) {
+      std::fprintf(stderr, "\rtrack %02d of %02d: %3d%%  disc: %3d%%", progress.Track,
+                   progress.TrackCount, static_cast<int>(progress.TrackDone * 100), percent);
+    }
+    if (!terminal && progress.Track != lastTrack) std::printf("ripping track %02d\n", progress.Track);
+    lastTrack = progress.Track;
+    lastPercent = percent;
+  });
+  running = &session;
+  const TRipResult result = session.Run();
+  if (terminal) std::fputc('\n', stderr);
+  for (const TRipTrack& track : result.Tracks)
+    std::printf("%s  CRC32 %08X  AccurateRip v1 %08X v2 %08X\n", track.FileName.c_str(),
+                track.Crc32, track.AccurateRipV1, track.AccurateRipV2);
+  if (!result.LogName.empty()) std::printf("log: %s/%s\n", rip.Folder.c_str(), result.LogName.c_str());
+  std::fflush(stdout);
+  switch (result.Status) {
+    case TRipResult::kDone:
+      for (const TRipTrack& track : result.Tracks)
+        if (track.Unreadable.Frames > 0) return kExitUnreadableBlocks;
+      return kExitDone;
+    case TRipResult::kCancelled:
+      std::fprintf(stderr, "velora-engine: the rip was cancelled\n");
+      return kExitSignalBase + platform::StopSignal();
+    case TRipResult::kFailed:
+      break;
+  }
+  std::fprintf(stderr, "velora-engine: the rip failed: %s\n", result.Error.c_str());
+  return result.Error == kRipDiscUnreadable ? kExitDisc : kExitWaveFileFailed;
 }
 
 class EngineRun {
@@ -149,6 +197,10 @@ class EngineRun {
   void Start() {
     started_ = true;
     ReportTexts("disc ", DiscTitles.Title, DiscTitles.Performer);
+    if (!options_.ripFolder.empty()) {
+      Finish(Rip(options_));
+      return;
+    }
     if (!StartSequence(options_)) {
       Finish(kExitDisc);
     } else if (EffectSettings.RecordOn && !Recording) {
@@ -241,8 +293,8 @@ int main(int argc, char** argv) {
   AutoPlay = false;
   ApplyEffects(options);
   ReportTrackStarts();
-  if (!engine.Start(options.recordFile.empty() ? TEngineSound::kDevice
-                                               : TEngineSound::kRecordingOnly)) {
+  const bool silent = !options.recordFile.empty() || !options.ripFolder.empty();
+  if (!engine.Start(silent ? TEngineSound::kRecordingOnly : TEngineSound::kDevice)) {
     std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
     return kExitNoSoundDevice;
   }
