@@ -72,7 +72,8 @@ TFlacContainer::TFlacContainer(platform::TFileHandle File, const TTrackTags& Tag
 
 TFlacContainer::~TFlacContainer() {
   if (encoder_ != nullptr) FLAC__stream_encoder_delete(encoder_);
-  for (FLAC__StreamMetadata* block : metadata_) FLAC__metadata_object_delete(block);
+  for (FLAC__StreamMetadata* block : metadata_)
+    FLAC__metadata_object_delete(block);
 }
 
 TRecordContainer::TAppended TFlacContainer::Append(const void* Data, int32_t Length,
@@ -82,7 +83,8 @@ TRecordContainer::TAppended TFlacContainer::Append(const void* Data, int32_t Len
   const int32_t frames = Length / int32_t{kBytesPerSampleFrame};
   const auto* in = static_cast<const int16_t*>(Data);
   samples_.resize(static_cast<std::size_t>(frames) * kChannels);
-  for (std::size_t i = 0; i < samples_.size(); ++i) samples_[i] = in[i];
+  for (std::size_t i = 0; i < samples_.size(); ++i)
+    samples_[i] = in[i];
   if (!FLAC__stream_encoder_process_interleaved(encoder_, samples_.data(),
                                                 static_cast<uint32_t>(frames)))
     return {0, writeError_ != 0 ? writeError_ : EIO};
@@ -104,26 +106,26 @@ std::string TFlacContainer::FullText() const {
 }
 
 FLAC__StreamEncoderWriteStatus TFlacContainer::Write(const FLAC__StreamEncoder*,
-                                                     const FLAC__byte* Data, size_t Bytes,
-                                                     uint32_t, uint32_t, void* Self) {
+                                                     const FLAC__byte* Data, size_t Bytes, uint32_t,
+                                                     uint32_t, void* Self) {
   auto* self = static_cast<TFlacContainer*>(Self);
   errno = 0;
-  const std::size_t written = platform::WriteFullyAt(self->file_.Get(), Data, Bytes,
-                                                     self->position_);
+  const std::size_t written =
+      platform::WriteFullyAt(self->file_.Get(), Data, Bytes, self->position_);
   self->position_ += static_cast<int64_t>(written);
   if (written == Bytes) return FLAC__STREAM_ENCODER_WRITE_STATUS_OK;
   if (self->writeError_ == 0) self->writeError_ = errno != 0 ? errno : EIO;
   return FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
 }
 
-FLAC__StreamEncoderSeekStatus TFlacContainer::Seek(const FLAC__StreamEncoder*,
-                                                   FLAC__uint64 Offset, void* Self) {
+FLAC__StreamEncoderSeekStatus TFlacContainer::Seek(const FLAC__StreamEncoder*, FLAC__uint64 Offset,
+                                                   void* Self) {
   static_cast<TFlacContainer*>(Self)->position_ = static_cast<int64_t>(Offset);
   return FLAC__STREAM_ENCODER_SEEK_STATUS_OK;
 }
 
-FLAC__StreamEncoderTellStatus TFlacContainer::Tell(const FLAC__StreamEncoder*,
-                                                   FLAC__uint64* Offset, void* Self) {
+FLAC__StreamEncoderTellStatus TFlacContainer::Tell(const FLAC__StreamEncoder*, FLAC__uint64* Offset,
+                                                   void* Self) {
   *Offset = static_cast<FLAC__uint64>(static_cast<TFlacContainer*>(Self)->position_);
   return FLAC__STREAM_ENCODER_TELL_STATUS_OK;
 }

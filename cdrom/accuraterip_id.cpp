@@ -9,7 +9,8 @@ constexpr int32_t kLeadIn = 150;  // disc ID offsets count from 00:00:00
 
 uint32_t DigitSum(int32_t n) {
   uint32_t sum = 0;
-  for (; n > 0; n /= 10) sum += static_cast<uint32_t>(n % 10);
+  for (; n > 0; n /= 10)
+    sum += static_cast<uint32_t>(n % 10);
   return sum;
 }
 
@@ -28,10 +29,9 @@ TAccurateRipId AccurateRipIdOf(const TDiscId& Disc) {
   const auto leadOut = static_cast<uint32_t>(Disc.LeadOut - kLeadIn);
   id.Id1 += leadOut;
   id.Id2 += leadOut * static_cast<uint32_t>(id.TrackCount + 1);
-  const int32_t seconds = Disc.Offsets.empty()
-                              ? 0
-                              : Disc.LeadOut / kFramesPerSecond -
-                                    Disc.Offsets.front() / kFramesPerSecond;
+  const int32_t seconds = Disc.Offsets.empty() ? 0
+                                               : Disc.LeadOut / kFramesPerSecond -
+                                                     Disc.Offsets.front() / kFramesPerSecond;
   id.FreeDbId = ((digits % 0xFF) << 24) | (static_cast<uint32_t>(seconds) << 8) |
                 static_cast<uint32_t>(id.TrackCount);
   return id;

@@ -14,8 +14,10 @@ bool Unsafe(unsigned char c) {
 // Windows' device names, which it refuses as names with any extension.
 bool Reserved(const std::string& name) {
   std::string stem = name.substr(0, name.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  while (!stem.empty() && stem.back() == ' ')
+    stem.pop_back();
+  for (char& c : stem)
+    c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   static constexpr std::array<std::string_view, 4> kNames = {"CON", "PRN", "AUX", "NUL"};
   for (std::string_view r : kNames)
     if (stem == r) return true;
@@ -27,7 +29,8 @@ bool Reserved(const std::string& name) {
 std::size_t CutAt(const std::string& Text, std::size_t MaxBytes) {
   if (Text.size() <= MaxBytes) return Text.size();
   std::size_t cut = MaxBytes;
-  while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(Text[cut]) & 0xC0) == 0x80)
+    --cut;
   return cut;
 }
 
@@ -35,7 +38,8 @@ std::size_t CutAt(const std::string& Text, std::size_t MaxBytes) {
 
 std::string SafeNamePart(const std::string& Title, std::size_t MaxBytes) {
   std::string name;
-  for (char c : Title) name += Unsafe(static_cast<unsigned char>(c)) ? '_' : c;
+  for (char c : Title)
+    name += Unsafe(static_cast<unsigned char>(c)) ? '_' : c;
   name.resize(CutAt(name, MaxBytes));
   // Dots and blanks at either end: hidden files, "." and "..", names Windows cuts.
   const auto first = name.find_first_not_of(". ");

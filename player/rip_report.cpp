@@ -11,7 +11,8 @@ namespace {
 // A cue sheet's quoted text has no escapes: its quotes become apostrophes, line ends blanks.
 std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
+  for (char c : text)
+    quoted += c == '"' ? '\'' : (c == '\n' || c == '\r') ? ' ' : c;
   return quoted + "\"";
 }
 
@@ -35,7 +36,8 @@ std::string Write(const std::string& Folder, const std::string& Name, const std:
 
 std::string RipCueSheetText(const TRipResult& Result) {
   std::string cue;
-  if (!Result.MusicBrainzDiscId.empty()) cue += "REM MUSICBRAINZ_DISCID " + Result.MusicBrainzDiscId + "\n";
+  if (!Result.MusicBrainzDiscId.empty())
+    cue += "REM MUSICBRAINZ_DISCID " + Result.MusicBrainzDiscId + "\n";
   if (!DiscTitles.Performer.empty()) cue += "PERFORMER " + Quoted(DiscTitles.Performer) + "\n";
   if (!DiscTitles.Title.empty()) cue += "TITLE " + Quoted(DiscTitles.Title) + "\n";
   for (const TRipTrack& track : Result.Tracks) {
@@ -86,14 +88,11 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
   log += "\nResult: ";
   switch (Result.Status) {
     case TRipResult::kDone:
-      log += unreadable ? "ripped, with unreadable frames as silence\n" : "ripped, every frame read\n";
+      log +=
+          unreadable ? "ripped, with unreadable frames as silence\n" : "ripped, every frame read\n";
       break;
-    case TRipResult::kCancelled:
-      log += "cancelled; the track being read was not kept\n";
-      break;
-    case TRipResult::kFailed:
-      log += "failed: " + Result.Error + "\n";
-      break;
+    case TRipResult::kCancelled: log += "cancelled; the track being read was not kept\n"; break;
+    case TRipResult::kFailed: log += "failed: " + Result.Error + "\n"; break;
   }
   return log;
 }

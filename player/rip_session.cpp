@@ -1,7 +1,5 @@
 #include "player/rip_session.h"
 
-#include <unistd.h>
-
 #include <QImageReader>
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +29,9 @@ constexpr int32_t kSamplesPerFrame = 588;
 constexpr int32_t kReadFrames = 16;  // a block, as the streaming thread reads
 constexpr int kReadAttempts = 3;
 
-std::string Number(int32_t n) { return std::to_string(n); }
+std::string Number(int32_t n) {
+  return std::to_string(n);
+}
 
 // The front cover kept for the disc, as the PICTURE block states it.
 void AddCover(TTrackTags& Tags) {
@@ -63,7 +63,8 @@ TTrackTags TagsOf(int32_t Track, const std::vector<std::pair<std::string, std::s
 }
 
 std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.back() == ' ')
+    text.pop_back();
   return text;
 }
 
@@ -93,10 +94,13 @@ TRipResult TRipSession::Run() {
       discTags_.emplace_back("MUSICBRAINZ_DISCID", disc->Id);
     }
   }
+  if (!DiscTitles.ReleaseId.empty())
+    discTags_.emplace_back("MUSICBRAINZ_ALBUMID", DiscTitles.ReleaseId);
   const TTrackEntry& last = Tracks.Entries[Tracks.Count];
   discEndFrame_ = int64_t{last.StartFrame} + last.LengthFrames;
   int64_t total = 0;
-  for (int32_t t = 1; t <= Tracks.Count; ++t) total += Tracks.Entries[t].LengthFrames;
+  for (int32_t t = 1; t <= Tracks.Count; ++t)
+    total += Tracks.Entries[t].LengthFrames;
   int64_t done = 0;
   for (int32_t t = 1; t <= Tracks.Count; ++t) {
     if (!RipTrack(t, t - 1, done, total, result)) {
@@ -123,8 +127,8 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
                                 options_.Format == TRipFormat::kFlac ? "flac" : "wav");
   const std::string path = options_.Folder + "/" + ripped.FileName;
   // Hidden, and unique to this process, until it is whole.
-  const std::string partial = options_.Folder + "/." + ripped.FileName + "." +
-                              std::to_string(getpid()) + ".part";
+  const std::string partial =
+      options_.Folder + "/." + ripped.FileName + "." + std::to_string(getpid()) + ".part";
   platform::TFileHandle file(platform::CreateLockedFile(partial));
   if (!file.IsOpen()) {
     Result.Error = "cannot create " + partial + ": " + std::strerror(errno);
@@ -176,9 +180,8 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
       progress.TrackIndex = Index;
       progress.TrackCount = Tracks.Count;
       progress.TrackDone = static_cast<double>(sample) / static_cast<double>(ripped.Samples);
-      progress.DiscDone =
-          static_cast<double>(DoneFrames * kSamplesPerFrame + sample) /
-          static_cast<double>(TotalFrames * kSamplesPerFrame);
+      progress.DiscDone = static_cast<double>(DoneFrames * kSamplesPerFrame + sample) /
+                          static_cast<double>(TotalFrames * kSamplesPerFrame);
       progress_(progress);
     }
   }
@@ -187,10 +190,12 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
     ok = false;
   }
   container.reset();
-  std::error_code error;
-  if (ok) std::filesystem::rename(partial, path, error);
-  if (!ok || error) {
-    if (ok) Result.Error = "cannot name the file " + path + ": " + error.message();
+  if (ok && !platform::RenameDurably(partial, path)) {
+    Result.Error = "cannot name the file " + path + ": " + std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
+    std::error_code error;
     std::filesystem::remove(partial, error);
     return false;
   }
@@ -206,9 +211,9 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
 // will not give are rescued as the streaming thread rescues them.
 bool TRipSession::ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out,
                               TRipTrack& Noted) {
-  const int64_t firstFrame = FirstSample >= 0 ? FirstSample / kSamplesPerFrame
-                                              : -((-FirstSample + kSamplesPerFrame - 1) /
-                                                  kSamplesPerFrame);
+  const int64_t firstFrame = FirstSample >= 0
+                                 ? FirstSample / kSamplesPerFrame
+                                 : -((-FirstSample + kSamplesPerFrame - 1) / kSamplesPerFrame);
   const int64_t endSample = FirstSample + Samples;
   const int64_t endFrame = (endSample + kSamplesPerFrame - 1) / kSamplesPerFrame;
   std::fill(frames_.begin(), frames_.end(), 0);

@@ -47,8 +47,8 @@ std::string Decode(const std::string& path) {
 
 TTrackTags Tags() {
   TTrackTags tags;
-  tags.Fields = {{"TITLE", "Überschrift"}, {"ARTIST", "Someone"}, {"TRACKNUMBER", "3"},
-                 {"ALBUM", ""}};
+  tags.Fields = {
+      {"TITLE", "Überschrift"}, {"ARTIST", "Someone"}, {"TRACKNUMBER", "3"}, {"ALBUM", ""}};
   tags.Cover = std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture";
   tags.CoverMimeType = "image/png";
   tags.CoverWidth = tags.CoverHeight = 16;
@@ -97,10 +97,9 @@ TEST(FlacContainerTest, DecodesToTheSamplesWithTagsAndCover) {
   EXPECT_EQ(comments, "TITLE=Überschrift\nARTIST=Someone\nTRACKNUMBER=3\n");
 
   FLAC__StreamMetadata* picture = nullptr;
-  ASSERT_TRUE(FLAC__metadata_get_picture(path.c_str(), &picture,
-                                         FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER, nullptr,
-                                         nullptr, unsigned(-1), unsigned(-1), unsigned(-1),
-                                         unsigned(-1)));
+  ASSERT_TRUE(FLAC__metadata_get_picture(
+      path.c_str(), &picture, FLAC__STREAM_METADATA_PICTURE_TYPE_FRONT_COVER, nullptr, nullptr,
+      unsigned(-1), unsigned(-1), unsigned(-1), unsigned(-1)));
   EXPECT_STREQ(picture->data.picture.mime_type, "image/png");
   EXPECT_EQ(picture->data.picture.width, 16u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(picture->data.picture.data),
@@ -117,8 +116,7 @@ TEST(FlacContainerTest, UnfinishedStreamDecodesToItsWrittenFrames) {
   std::string sound;
   for (int i = 0; i < 8; ++i) {
     const std::string block = Samples(kBlock, i);
-    ASSERT_EQ(flac->Append(block.data(), kBlock, static_cast<int32_t>(sound.size())).Bytes,
-              kBlock);
+    ASSERT_EQ(flac->Append(block.data(), kBlock, static_cast<int32_t>(sound.size())).Bytes, kBlock);
     sound += block;
   }
   const std::string decoded = Decode(path);  // the container still open, never finished

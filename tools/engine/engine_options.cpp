@@ -163,7 +163,8 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
       if (value.empty()) Fail("--rip needs a folder");
       options.ripFolder = value;
     } else if (arg == "--format") {
-      if (value != "flac" && value != "wav") Fail("--format takes flac or wav, not '" + value + "'");
+      if (value != "flac" && value != "wav")
+        Fail("--format takes flac or wav, not '" + value + "'");
       options.ripWav = value == "wav";
     } else if (arg == "--read-offset") {
       options.readOffset = Number(arg, value, -100000, 100000);

@@ -2,9 +2,9 @@
 // The 50 ms status timer, the player commands, the streaming thread, the effects, the wave
 // output and the recorder are the player's; this file only sets them up from the command
 // line and ends when the playback mode's sequence ends.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
-#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -90,7 +90,10 @@ int Rip(const EngineOptions& options) {
       std::fprintf(stderr, "\rtrack %02d of %02d: %3d%%  disc: %3d%%", progress.Track,
                    progress.TrackCount, static_cast<int>(progress.TrackDone * 100), percent);
     }
-    if (!terminal && progress.Track != lastTrack) std::printf("ripping track %02d\n", progress.Track);
+    if (!terminal && progress.Track != lastTrack) {
+      std::printf("ripping track %02d\n", progress.Track);
+      std::fflush(stdout);
+    }
     lastTrack = progress.Track;
     lastPercent = percent;
   });
@@ -100,7 +103,8 @@ int Rip(const EngineOptions& options) {
   for (const TRipTrack& track : result.Tracks)
     std::printf("%s  CRC32 %08X  AccurateRip v1 %08X v2 %08X\n", track.FileName.c_str(),
                 track.Crc32, track.AccurateRipV1, track.AccurateRipV2);
-  if (!result.LogName.empty()) std::printf("log: %s/%s\n", rip.Folder.c_str(), result.LogName.c_str());
+  if (!result.LogName.empty())
+    std::printf("log: %s/%s\n", rip.Folder.c_str(), result.LogName.c_str());
   std::fflush(stdout);
   switch (result.Status) {
     case TRipResult::kDone:
@@ -110,8 +114,7 @@ int Rip(const EngineOptions& options) {
     case TRipResult::kCancelled:
       std::fprintf(stderr, "velora-engine: the rip was cancelled\n");
       return kExitSignalBase + platform::StopSignal();
-    case TRipResult::kFailed:
-      break;
+    case TRipResult::kFailed: break;
   }
   std::fprintf(stderr, "velora-engine: the rip failed: %s\n", result.Error.c_str());
   return result.Error == kRipDiscUnreadable ? kExitDisc : kExitWaveFileFailed;
