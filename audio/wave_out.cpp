@@ -16,6 +16,7 @@ using namespace waveout;
 
 std::atomic<HWAVEOUT> WaveOutHandle{nullptr};
 std::atomic<int32_t> PendingBuffers{0};
+std::atomic<int64_t> SubmittedBytes{0};
 TQueuedBlocks QueuedBlocks;
 bool Closing = false;
 TACMWaveOut ACMWaveOut1;
@@ -54,7 +55,10 @@ void Submit(HWAVEOUT Handle, const void* Data, uint32_t Length) {
   QueuedBlocks.Append({reinterpret_cast<const uint8_t*>(copy), Length});
   auto* header = new WAVEHDR{copy, Length, Length, 0, 0, 0, nullptr, 0};
   if (waveOutPrepareHeader(Handle, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) {
-    if (waveOutWrite(Handle, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) return;
+    if (waveOutWrite(Handle, header, sizeof(WAVEHDR)) == MMSYSERR_NOERROR) {
+      SubmittedBytes += Length;
+      return;
+    }
     waveOutUnprepareHeader(Handle, header, sizeof(WAVEHDR));
   }
   QueuedBlocks.DropNewest();

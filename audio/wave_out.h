@@ -50,6 +50,8 @@ class TQueuedBlocks {
 extern std::atomic<waveout::HWAVEOUT> WaveOutHandle;
 // Blocks submitted to the device (or being submitted) and not yet handed back.
 extern std::atomic<int32_t> PendingBuffers;
+// Bytes of sound the device has taken since the program started; it only grows.
+extern std::atomic<int64_t> SubmittedBytes;
 extern TQueuedBlocks QueuedBlocks;
 // Set by Close: headers handed back from then on are not unprepared. User-interface thread.
 extern bool Closing;

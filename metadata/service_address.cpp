@@ -7,16 +7,20 @@ namespace {
 QUrl ServiceAddress(const char* variable, const char* built) {
   const QString override = qEnvironmentVariable(variable);
   QUrl address(override.isEmpty() ? QString(built) : override);
-  const bool secure = address.scheme() == "https";
-  const bool local = address.scheme() == "http" &&
-                     (address.host() == "localhost" || QHostAddress(address.host()).isLoopback());
-  if (!address.isValid() || address.host().isEmpty() || (!secure && !local)) return {};
+  if (!IsServiceUrl(address)) return {};
   // The resources are named relative to the base: it must end in '/'.
   if (!address.path().endsWith('/')) address.setPath(address.path() + '/');
   return address;
 }
 
 }  // namespace
+
+bool IsServiceUrl(const QUrl& Url) {
+  const bool secure = Url.scheme() == "https";
+  const bool local = Url.scheme() == "http" &&
+                     (Url.host() == "localhost" || QHostAddress(Url.host()).isLoopback());
+  return Url.isValid() && !Url.host().isEmpty() && (secure || local);
+}
 
 QUrl MusicBrainzAddress() {
   return ServiceAddress("VELORA_MUSICBRAINZ_URL", VELORA_MUSICBRAINZ_URL);

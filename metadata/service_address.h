@@ -10,6 +10,9 @@
 // empty URL, and nothing is asked.
 QUrl MusicBrainzAddress();
 QUrl CoverArtAddress();
+// The rule for those addresses and every address a redirect leads to: HTTPS, or plain HTTP to
+// the loopback address.
+bool IsServiceUrl(const QUrl& Url);
 
 // "Velora/<version> ( <home page> )", as the service asks a client to name itself.
 QByteArray LookupUserAgent();

@@ -1,17 +1,20 @@
 #include "metadata/title_cache.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
 
 #include "metadata/musicbrainz_reply.h"
 #include "platform/file_io.h"
@@ -58,9 +61,33 @@ void TrimCache() {
 }
 
 bool WriteCacheFile(const std::string& path, const QByteArray& contents) {
-  if (!platform::WriteFileAtomically(path, contents.toStdString())) return false;
+  if (!platform::WriteFileAtomically(path, contents.toStdString())) {
+    // One line for the folder: a cache that cannot be written stays so, disc after disc.
+    const int error = errno;
+    static std::mutex mutex;
+    static std::set<std::string> noted;
+    const std::string folder = TitleCacheFolder();
+    const std::lock_guard lock(mutex);
+    if (noted.insert(folder).second) {
+      std::fprintf(stderr,
+                   "velora: cannot write the title cache in %s (%s); the titles found are kept "
+                   "for this run only\n",
+                   folder.c_str(), std::strerror(error));
+    }
+    return false;
+  }
   TrimCache();
   return true;
+}
+
+// The titles of this run that the cache could not keep, by the path of their file.
+struct TUnkept {
+  std::mutex Mutex;
+  std::map<std::string, TReleaseTitles> Titles;
+};
+TUnkept& Unkept() {
+  static TUnkept unkept;
+  return unkept;
 }
 
 }  // namespace
@@ -112,31 +139,35 @@ std::optional<TReleaseTitles> ParseCachedTitles(const QByteArray& Text) {
 
 std::optional<TReleaseTitles> ReadCachedTitles(const TDiscId& Disc) {
   if (!IsDiscId(Disc.Id)) return std::nullopt;
+  std::optional<TReleaseTitles> titles;
   std::string text;
-  if (platform::ReadWholeFile(TitlesPath(Disc.Id), text, kMaxTitlesFile) != 0) return std::nullopt;
-  std::optional<TReleaseTitles> titles = ParseCachedTitles(QByteArray::fromStdString(text));
+  if (platform::ReadWholeFile(TitlesPath(Disc.Id), text, kMaxTitlesFile) == 0) {
+    titles = ParseCachedTitles(QByteArray::fromStdString(text));
+  } else {
+    TUnkept& unkept = Unkept();
+    const std::lock_guard lock(unkept.Mutex);
+    const auto found = unkept.Titles.find(TitlesPath(Disc.Id));
+    if (found != unkept.Titles.end()) titles = found->second;
+  }
   if (!titles || titles->Tracks.size() != Disc.Offsets.size()) return std::nullopt;
   return titles;
 }
 
 bool WriteCachedTitles(const TDiscId& Disc, const TReleaseTitles& Titles) {
-  return IsDiscId(Disc.Id) && WriteCacheFile(TitlesPath(Disc.Id), CachedTitlesText(Titles));
+  if (!IsDiscId(Disc.Id)) return false;
+  const std::string path = TitlesPath(Disc.Id);
+  const bool written = WriteCacheFile(path, CachedTitlesText(Titles));
+  TUnkept& unkept = Unkept();
+  const std::lock_guard lock(unkept.Mutex);
+  if (written)
+    unkept.Titles.erase(path);
+  else
+    unkept.Titles[path] = Titles;
+  return written;
 }
 
-bool WriteCachedCover(const std::string& DiscId, const QByteArray& Picture) {
-  if (!IsDiscId(DiscId)) return false;
-  QBuffer input;
-  input.setData(Picture);
-  QImageReader reader(&input);
-  const QSize size = reader.size();
-  if (!size.isValid() || size.width() > kMaxCoverSide || size.height() > kMaxCoverSide)
-    return false;
-  const QImage picture = reader.read();
-  if (picture.isNull()) return false;
-  QByteArray png;
-  QBuffer output(&png);
-  output.open(QIODevice::WriteOnly);
-  return picture.save(&output, "PNG") && WriteCacheFile(CoverPath(DiscId), png);
+bool WriteCachedCover(const std::string& DiscId, const QByteArray& Png) {
+  return IsDiscId(DiscId) && !Png.isEmpty() && WriteCacheFile(CoverPath(DiscId), Png);
 }
 
 std::string CachedCoverPath(const std::string& DiscId) {

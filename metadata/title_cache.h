@@ -21,14 +21,14 @@ std::string TitleCacheFolder();
 
 // The titles kept for the disc; none when there are none, or the file is damaged or does not
 // fit the disc (another count of tracks).
+// Titles that could not be written are kept in memory for the rest of the run instead (the
+// first failure in a folder is noted on standard error), so that they are found here still;
+// WriteCachedTitles is false then.
 std::optional<TReleaseTitles> ReadCachedTitles(const TDiscId& Disc);
 bool WriteCachedTitles(const TDiscId& Disc, const TReleaseTitles& Titles);
 
-// Keeps Picture as the disc's front cover when it is a picture (decoded, at most
-// kMaxCoverSide pixels a side, and stored again as PNG); false, with nothing written, when it
-// is not.
-bool WriteCachedCover(const std::string& DiscId, const QByteArray& Picture);
-inline constexpr int kMaxCoverSide = 1200;
+// Keeps Png, a picture made by CoverPng, as the disc's front cover; false when it cannot.
+bool WriteCachedCover(const std::string& DiscId, const QByteArray& Png);
 // The kept front cover's path, or an empty text when there is none.
 std::string CachedCoverPath(const std::string& DiscId);
 

@@ -1,12 +1,16 @@
 #include "metadata/title_lookup.h"
 
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "metadata/cover_picture.h"
 #include "metadata/musicbrainz_reply.h"
 #include "metadata/service_address.h"
 #include "metadata/title_cache.h"
@@ -22,6 +26,12 @@ int RetryAfterSeconds(const QNetworkReply* reply, int limit) {
   return std::clamp(number ? seconds : 60, 0, limit);
 }
 
+// Moves what the reply holds into Body, at most one byte past Limit; true when it is over.
+bool TakeUpTo(QNetworkReply* reply, QByteArray& body, qint64 limit) {
+  if (reply->isOpen()) body += reply->read(std::max<qint64>(0, limit + 1 - body.size()));
+  return body.size() > limit;
+}
+
 }  // namespace
 
 TTitleLookup::TTitleLookup(QUrl MusicBrainz, QUrl CoverArt, TLookupLimits Limits)
@@ -34,6 +44,11 @@ TTitleLookup::~TTitleLookup() = default;
 void TTitleLookup::Forget() {
   ++question_;
   pending_ = false;
+  // What is under way ends now: no answer of it is read, no request follows from it.
+  if (network_) {
+    for (QNetworkReply* reply : network_->findChildren<QNetworkReply*>())
+      reply->abort();
+  }
 }
 
 void TTitleLookup::LookUpCover(const std::string& DiscId, const std::string& ReleaseId,
@@ -52,7 +67,9 @@ void TTitleLookup::LookUp(const TDiscId& Disc, TFound Found, TCoverFound CoverFo
   Get(url, limits_.MaxReplyBytes, [=, this](const QByteArray& Body) {
     pending_ = false;
     const std::optional<TReleaseTitles> titles = ParseDiscIdReply(Body, Disc);
-    if (!titles || !WriteCachedTitles(Disc, *titles)) return;
+    if (!titles) return;
+    // Shown even when the cache cannot keep them: it holds them in memory for the run then.
+    WriteCachedTitles(Disc, *titles);
     Found(*titles);
     // Found may have asked about another disc already.
     if (titles->FrontCover && question == question_)
@@ -65,8 +82,18 @@ void TTitleLookup::AskForCover(const std::string& DiscId, const std::string& Rel
   if (coverArt_.isEmpty() || !IsReleaseId(ReleaseId)) return;
   const QUrl url =
       coverArt_.resolved(QUrl("release/" + QString::fromStdString(ReleaseId) + "/front-250"));
-  Get(url, limits_.MaxPictureBytes, [=](const QByteArray& Body) {
-    if (WriteCachedCover(DiscId, Body)) CoverFound(CachedCoverPath(DiscId));
+  Get(url, limits_.MaxPictureBytes, [=, this](const QByteArray& Body) {
+    // Decoded on a worker thread: even within its bounds a picture can take a while.
+    const int question = question_;
+    auto* decoding = new QFutureWatcher<QByteArray>(&context_);
+    ++underWay_;
+    QObject::connect(decoding, &QFutureWatcherBase::finished, &context_, [=, this] {
+      --underWay_;
+      decoding->deleteLater();
+      if (question != question_) return;
+      if (WriteCachedCover(DiscId, decoding->result())) CoverFound(CachedCoverPath(DiscId));
+    });
+    decoding->setFuture(QtConcurrent::run(CoverPng, Body));
   });
 }
 
@@ -77,8 +104,12 @@ void TTitleLookup::Get(const QUrl& Url, qint64 Limit,
   // Reserved now, so that a second request waits its turn behind this one.
   nextSendMs_ = clock_.elapsed() + wait + limits_.IntervalMs;
   // Precise: a coarse timer may fire up to 5 % early, sooner than the service asked.
+  ++underWay_;
   QTimer::singleShot(static_cast<int>(wait), Qt::PreciseTimer, &context_, [=, this] {
-    if (question == question_) Send(Url, Limit, Done);
+    if (question == question_)
+      Send(Url, Limit, Done);
+    else
+      --underWay_;
   });
 }
 
@@ -89,23 +120,45 @@ void TTitleLookup::Send(const QUrl& Url, qint64 Limit,
   QNetworkRequest request(Url);
   request.setHeader(QNetworkRequest::UserAgentHeader, LookupUserAgent());
   request.setRawHeader("Accept", "application/json");
+  // Nothing compressed is asked for, so the limits count the bytes that are used.
+  request.setRawHeader("Accept-Encoding", "identity");
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
   request.setMaximumRedirectsAllowed(kMaxRedirects);
   QNetworkReply* reply = network_->get(request);
   const int question = question_;
   // Whatever the server does (answers nothing, or a byte a minute), the request ends.
   QTimer::singleShot(limits_.TimeoutMs, reply, &QNetworkReply::abort);
-  QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                   [reply, Limit](qint64 received, qint64 total) {
-                     if (received > Limit || total > Limit) reply->abort();
-                   });
-  QObject::connect(reply, &QNetworkReply::finished, &context_,
-                   [=, this] { Finished(reply, question, Done); });
+  // A redirect goes where the base address could: HTTPS, or plain HTTP on the loopback, and
+  // never from HTTPS down to plain HTTP.
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& To) {
+    const QUrl target = reply->url().resolved(To);
+    const bool downgrade = reply->url().scheme() == "https" && target.scheme() != "https";
+    if (IsServiceUrl(target) && !downgrade)
+      emit reply->redirectAllowed();
+    else
+      reply->abort();
+  });
+  // An encoding not asked for, or a length over the limit, ends the reply before its body.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, Limit] {
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if ((!coding.isEmpty() && coding != "identity") || length > Limit) reply->abort();
+  });
+  // The body is counted as it comes, and the reply ends once it is over the limit.
+  auto body = std::make_shared<QByteArray>();
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, Limit] {
+    if (TakeUpTo(reply, *body, Limit)) reply->abort();
+  });
+  QObject::connect(reply, &QNetworkReply::finished, &context_, [=, this] {
+    const bool over = TakeUpTo(reply, *body, Limit);
+    Finished(reply, question, over ? QByteArray() : *body, Done);
+  });
 }
 
-void TTitleLookup::Finished(QNetworkReply* Reply, int Question,
+void TTitleLookup::Finished(QNetworkReply* Reply, int Question, const QByteArray& Body,
                             const std::function<void(const QByteArray& Body)>& Done) {
+  --underWay_;
   Reply->deleteLater();
   const int status = Reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status == 503 || status == 429) {
@@ -118,5 +171,5 @@ void TTitleLookup::Finished(QNetworkReply* Reply, int Question,
     pending_ = false;
     return;
   }
-  Done(Reply->readAll());
+  Done(Body);
 }

@@ -1,8 +1,11 @@
 // Asks the MusicBrainz web service for a disc's titles and the Cover Art Archive for its front
 // cover, on the calling thread's event loop: nothing waits for an answer. What is found goes
-// into the title cache before it is handed on. Requests are spaced at least IntervalMs apart
-// (longer after a 503 with Retry-After), each ends after TimeoutMs whatever the server does,
-// and a reply larger than its limit is cut off and counts as failed.
+// into the title cache before it is handed on (titles the cache cannot keep are handed on all
+// the same). Requests are spaced at least IntervalMs apart (longer after a 503 with
+// Retry-After), each ends after TimeoutMs whatever the server does, and a reply larger than
+// its limit (counted in the bytes used: nothing compressed is asked for or taken) is cut off
+// and counts as failed, as does a redirect to an address the base address could not have.
+// Cover art is decoded on a worker thread (see CoverPng).
 #pragma once
 
 #include <QElapsedTimer>
@@ -45,18 +48,22 @@ class TTitleLookup {
   // Asks only for the front cover of a release whose titles are known, in place of any
   // earlier question.
   void LookUpCover(const std::string& DiscId, const std::string& ReleaseId, TCoverFound CoverFound);
-  // Drops the question asked last: its answer, if one comes, is not handed on.
+  // Drops the question asked last: its requests under way end, nothing more is sent for it,
+  // and no answer of it is kept or handed on.
   void Forget();
 
   // The titles of the last disc asked for are still awaited.
   bool Pending() const { return pending_; }
+  // Nothing is under way: no request waits to be sent or for its answer, no picture is being
+  // decoded.
+  bool Idle() const { return underWay_ == 0; }
 
  private:
   // Sends a GET once the spacing allows it; Done gets the whole body of a 200 reply, or is not
   // called. Answers to an earlier question are dropped.
   void Get(const QUrl& Url, qint64 Limit, std::function<void(const QByteArray& Body)> Done);
   void Send(const QUrl& Url, qint64 Limit, std::function<void(const QByteArray& Body)> Done);
-  void Finished(QNetworkReply* Reply, int Question,
+  void Finished(QNetworkReply* Reply, int Question, const QByteArray& Body,
                 const std::function<void(const QByteArray& Body)>& Done);
   void AskForCover(const std::string& DiscId, const std::string& ReleaseId,
                    const TCoverFound& CoverFound);
@@ -72,4 +79,6 @@ class TTitleLookup {
   qint64 nextSendMs_ = 0;
   int question_ = 0;
   bool pending_ = false;
+  // Requests waiting or sent, and pictures being decoded.
+  int underWay_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,16 +34,31 @@ bool MakeFolders(const std::string& folder) {
   return IsFolder(folder);
 }
 
-bool WriteAndSync(const std::string& path, const std::string& contents) {
-  // O_EXCL after removing a stale file: a leftover symbolic link or pipe is never followed.
-  unlink(path.c_str());
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  if (WriteFullyAt(fd, contents.data(), contents.size(), 0) != contents.size()) {
-    close(fd);
-    return false;
+// Creates a file of a name no other file in the folder has, `path` + "." + six random
+// characters + ".tmp", and writes `contents` into it: writers of one path at the same time each
+// have their own, and a leftover symbolic link or pipe is never followed (O_EXCL). The name
+// made, or an empty text with nothing left behind.
+std::string WriteTemporaryFile(const std::string& path, const std::string& contents) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char noise[6];
+    if (getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) return {};
+    std::string temporary = path + ".";
+    for (const unsigned char c : noise)
+      temporary += kLetters[c % (sizeof kLetters - 1)];
+    temporary += ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {};
+    const bool written = WriteFullyAt(fd, contents.data(), contents.size(), 0) == contents.size();
+    if (SyncAndClose(fd) && written) return temporary;
+    const int error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return {};
   }
-  return SyncAndClose(fd);
+  errno = EEXIST;
+  return {};
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -200,16 +216,15 @@ bool IsSameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-std::string TemporaryPathFor(const std::string& path) {
-  return path + ".tmp";
-}
-
 bool WriteFileAtomically(const std::string& path, const std::string& contents) {
   const std::string folder = FolderOf(path);
   if (!MakeFolders(folder)) return false;
-  const std::string temporary = TemporaryPathFor(path);
-  if (!WriteAndSync(temporary, contents) || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  const std::string temporary = WriteTemporaryFile(path, contents);
+  if (temporary.empty()) return false;
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
     unlink(temporary.c_str());
+    errno = error;
     return false;
   }
   return SyncFolder(folder);

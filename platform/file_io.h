@@ -95,12 +95,11 @@ class TFileHandle {
 // does not exist.
 bool IsSameFile(const std::string& a, const std::string& b);
 
-// The temporary file WriteFileAtomically writes first: `path` + ".tmp".
-std::string TemporaryPathFor(const std::string& path);
-
-// Creates the missing folders of `path` (mode 0700), writes `contents` into the temporary
-// file, flushes it to disk, renames it over `path` and flushes the folder. On any failure
-// the temporary file is removed, `path` is left as it was and the result is false.
+// Creates the missing folders of `path` (mode 0700), writes `contents` into a temporary file
+// of its folder with a name of its own (`path`.XXXXXX.tmp, so that writers of the same path
+// at once never meet, nor remove each other's file), flushes it to disk, renames it over
+// `path` and flushes the folder. On any failure only that temporary file is removed, `path`
+// is left as it was, errno says why and the result is false.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 
 }  // namespace platform

@@ -74,6 +74,10 @@ void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
   }
 }
 
+void CancelTitleLookup() {
+  if (Lookup) Lookup->Forget();
+}
+
 bool TitleLookupPending() {
   return Lookup && Lookup->Pending();
 }

@@ -21,5 +21,9 @@ void EndTitleLookup();
 void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
                     const uint8_t (&DiscNumbers)[kTrackSlots]);
 
+// The user switched LookUpTitles off: the lookup under way ends, and nothing it would have
+// found is kept or shown.
+void CancelTitleLookup();
+
 // The service has been asked for the loaded disc's titles and has not answered yet.
 bool TitleLookupPending();

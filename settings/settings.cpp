@@ -116,7 +116,7 @@ bool SaveSettings() {
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;
   }
-  const std::string command = platform::QuoteWindowsArgument(ProgramFilePath()) + " -s";
+  const std::string command = platform::QuoteWindowsArgument(ProgramCommand()) + " -s";
   SetAutorun(kAutorunName, command, AutoRun);
   return true;
 }

@@ -6,7 +6,8 @@ namespace aspi {
 
 HostAdapterList DiscoverHostAdapters() {
   HostAdapterList adapters = FindSgHostAdapters();
-  if (auto emulated = MakeEmulatedAdapterFromEnvironment()) adapters.push_back(std::move(emulated));
+  for (auto& emulated : MakeEmulatedAdaptersFromEnvironment())
+    adapters.push_back(std::move(emulated));
   return adapters;
 }
 

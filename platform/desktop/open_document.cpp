@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include "platform/message_box.h"
+
 namespace {
 
 // A target with a scheme of two letters or more ("https:", "mailto:") is an address; anything
@@ -20,6 +22,11 @@ void OpenDocument(const std::string& Target) {
   if (Target.empty()) return;
   const QString target = QString::fromStdString(Target);
   // A relative path counts from the working folder, as it would for a program started there.
-  QDesktopServices::openUrl(
-      IsAddress(target) ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+  const QUrl url =
+      IsAddress(target) ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+  if (QDesktopServices::openUrl(url)) return;
+  const QString shown = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+  ShowMessage("Velora could not open " + shown.toStdString() +
+              ": the desktop has no program to open it with. Install xdg-utils (sudo apt "
+              "install xdg-utils), which opens files, web pages and mail the desktop's way.");
 }

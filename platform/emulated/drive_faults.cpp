@@ -70,29 +70,32 @@ constexpr FaultKind kFaultKinds[] = {
 };
 
 // "target:name=argument" or "target:name".
-bool ApplyFault(std::string_view item, EmulatedHostAdapter& adapter) {
+bool ApplyFault(std::string_view item, const std::vector<EmulatedHostAdapter*>& adapters) {
   const std::size_t colon = item.find(':');
   if (colon == std::string_view::npos) return false;
-  const auto target = ParseNumber<int>(item.substr(0, colon));
-  if (!target || *target < 0 || *target >= adapter.DriveCount()) return false;
+  const auto target = ParseNumber<std::size_t>(item.substr(0, colon));
+  if (!target) return false;
+  const std::size_t adapter = *target / EmulatedHostAdapter::kMostDrives;
+  const auto drive = static_cast<int>(*target % EmulatedHostAdapter::kMostDrives);
+  if (adapter >= adapters.size() || drive >= adapters[adapter]->DriveCount()) return false;
   const std::string_view fault = item.substr(colon + 1);
   const std::size_t equals = std::min(fault.find('='), fault.size());
   const std::string_view name = fault.substr(0, equals);
   const std::string_view argument = fault.substr(std::min(equals + 1, fault.size()));
   for (const FaultKind& kind : kFaultKinds) {
-    if (kind.name == name) return kind.apply(adapter.Drive(*target), argument);
+    if (kind.name == name) return kind.apply(adapters[adapter]->Drive(drive), argument);
   }
   return false;
 }
 
 }  // namespace
 
-void ApplyDriveFaults(std::string_view faults, EmulatedHostAdapter& adapter) {
+void ApplyDriveFaults(std::string_view faults, const std::vector<EmulatedHostAdapter*>& adapters) {
   while (!faults.empty()) {
     const std::size_t end = std::min(faults.find(','), faults.size());
     const std::string_view item = faults.substr(0, end);
     faults.remove_prefix(std::min(end + 1, faults.size()));
-    if (item.empty() || ApplyFault(item, adapter)) continue;
+    if (item.empty() || ApplyFault(item, adapters)) continue;
     std::fprintf(stderr, "velora: ignoring the disc fault '%s' in VELORA_DISC_FAULTS\n",
                  platform::PrintableText(item).c_str());
   }

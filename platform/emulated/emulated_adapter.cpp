@@ -27,7 +27,7 @@ AdapterIdentity EmulatedHostAdapter::Identity() const {
   AdapterIdentity identity;
   identity.managerId = "Velora";
   identity.identifier = "Emulated CD-ROM";
-  identity.maxTargets = static_cast<uint8_t>(drives_.size());
+  identity.maxTargets = static_cast<uint8_t>(std::min(drives_.size(), kMostDrives));
   return identity;
 }
 
@@ -48,13 +48,22 @@ void EmulatedHostAdapter::Cancel() {
     drive->Cancel();
 }
 
-std::unique_ptr<HostAdapter> MakeEmulatedAdapterFromEnvironment() {
+HostAdapterList MakeEmulatedAdaptersFromEnvironment() {
   const char* images = std::getenv("VELORA_DISC_IMAGES");
   const std::vector<std::string> paths = SplitImageList(images ? images : "");
-  if (paths.empty()) return nullptr;
-  auto adapter = std::make_unique<EmulatedHostAdapter>(paths);
-  if (const char* faults = std::getenv("VELORA_DISC_FAULTS")) ApplyDriveFaults(faults, *adapter);
-  return adapter;
+  HostAdapterList adapters;
+  std::vector<EmulatedHostAdapter*> emulated;
+  for (std::size_t first = 0; first < paths.size(); first += EmulatedHostAdapter::kMostDrives) {
+    const std::size_t end = std::min(paths.size(), first + EmulatedHostAdapter::kMostDrives);
+    auto adapter = std::make_unique<EmulatedHostAdapter>(
+        std::vector<std::string>(paths.begin() + static_cast<std::ptrdiff_t>(first),
+                                 paths.begin() + static_cast<std::ptrdiff_t>(end)));
+    emulated.push_back(adapter.get());
+    adapters.push_back(std::move(adapter));
+  }
+  const char* faults = std::getenv("VELORA_DISC_FAULTS");
+  if (faults != nullptr && !emulated.empty()) ApplyDriveFaults(faults, emulated);
+  return adapters;
 }
 
 }  // namespace aspi

@@ -106,6 +106,10 @@ class EmulatedDrive {
 // One host adapter with drive i at target i, LUN 0.
 class EmulatedHostAdapter : public HostAdapter {
  public:
+  // The adapter's target count is a byte: this many drives at most.
+  static constexpr std::size_t kMostDrives = 255;
+
+  // One drive for each path; at most kMostDrives paths.
   explicit EmulatedHostAdapter(const std::vector<std::string>& cuePaths);
 
   AdapterIdentity Identity() const override;
@@ -120,11 +124,13 @@ class EmulatedHostAdapter : public HostAdapter {
   std::vector<std::unique_ptr<EmulatedDrive>> drives_;
 };
 
-// Applies the faults of a VELORA_DISC_FAULTS text (syntax above) to the adapter's drives.
-void ApplyDriveFaults(std::string_view faults, EmulatedHostAdapter& adapter);
+// Applies the faults of a VELORA_DISC_FAULTS text (syntax above) to the adapters' drives,
+// numbered across them in their order (each adapter but the last holding kMostDrives).
+void ApplyDriveFaults(std::string_view faults, const std::vector<EmulatedHostAdapter*>& adapters);
 
-// The adapter for the images in VELORA_DISC_IMAGES (".cue" paths separated by ':', empty
-// items skipped) with the faults of VELORA_DISC_FAULTS; nullptr when there are no images.
-std::unique_ptr<HostAdapter> MakeEmulatedAdapterFromEnvironment();
+// The adapters for the images in VELORA_DISC_IMAGES (".cue" paths separated by ':', empty
+// items skipped), kMostDrives images to an adapter, with the faults of VELORA_DISC_FAULTS;
+// none when there are no images.
+HostAdapterList MakeEmulatedAdaptersFromEnvironment();
 
 }  // namespace aspi

@@ -102,7 +102,8 @@ std::string FormatAutostartEntry(const std::vector<std::string>& argv, const std
   std::string exec;
   for (const auto& arg : LaunchedArgv(argv))
     exec += (exec.empty() ? "" : " ") + ExecArgument(arg);
-  return std::string(kGroup) + "\nType=Application\nName=Velora\nExec=" + EscapeValue(exec) + "\n" +
+  return std::string(kGroup) +
+         "\nType=Application\nName=Velora\nIcon=velora\nExec=" + EscapeValue(exec) + "\n" +
          std::string(kCommandKey) + "=" + EscapeValue(command) + "\n";
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform::reg {
 
-// An entry named "Velora" whose Exec starts exactly `argv` (argv[0] not empty); `command`, the
+// An entry named "Velora" with the program's icon (the icon theme's "velora", as the installed
+// desktop entry has it) whose Exec starts exactly `argv` (argv[0] not empty); `command`, the
 // command line it came from, is kept beside it as X-Velora-Command.
 std::string FormatAutostartEntry(const std::vector<std::string>& argv, const std::string& command);
 

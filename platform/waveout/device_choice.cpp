@@ -1,14 +1,13 @@
 #include "platform/waveout/device_choice.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/parse_number.h"
 #include "platform/waveout/alsa_sink.h"
 #include "platform/waveout/clock_sink.h"
 
@@ -27,10 +26,8 @@ std::string Environment(const char* Name) {
 
 double ParseAudioSpeed(const char* Text) {
   if (Text == nullptr || Text[0] == '\0') return 1.0;
-  const char* end = Text + std::strlen(Text);
-  double speed = 0.0;
-  auto [stop, error] = std::from_chars(Text, end, speed);
-  if (error == std::errc() && stop == end && std::isfinite(speed) && speed > 0.0) return speed;
+  const std::optional<double> speed = platform::ParseNumber<double>(Text);
+  if (speed && *speed > 0.0) return *speed;
   std::fprintf(stderr,
                "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
                "speed\n",

@@ -24,10 +24,14 @@ namespace {
 constexpr std::size_t kReplyBytes = 4 + 8 * kTocEntries;
 
 std::vector<uint8_t> Reply;
+// The adapter records every command it is given; each run forgets the run before's, so the
+// target's memory stays flat however long it runs.
+FakeHostAdapter* Adapter = nullptr;
 
 // One drive on a fake adapter that answers READ TOC with Reply and every other command GOOD.
 void InstallDrive() {
   auto adapter = std::make_unique<FakeHostAdapter>();
+  Adapter = adapter.get();
   adapter->AddDevice(0, 0, aspi::DTYPE_CDROM);
   adapter->SetResponder([](aspi::ScsiCommand& command) {
     if (command.cdb[0] == aspi::op::kReadToc) AnswerData(command, Reply);
@@ -75,6 +79,7 @@ bool Ascending(const std::vector<Descriptor>& descriptors) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool installed = (InstallDrive(), true);
   (void)installed;
+  Adapter->ClearCommands();
   Reply.assign(data, data + size);
   Tracks = TTrackTable{};
   PlayState = psPlaying;

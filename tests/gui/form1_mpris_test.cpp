@@ -132,7 +132,8 @@ struct ShownCase {
 
 class MprisShows : public Form1Mpris, public testing::WithParamInterface<ShownCase> {};
 
-// Each Can... is true exactly when its call would do something.
+// Each Can... is true exactly when its call would do something, but CanPlay, which is true
+// while a disc plays, also between two of its tracks, as CanPause and PlaybackStatus are.
 TEST_P(MprisShows, StatusAndWhatWouldDoSomething) {
   const ShownCase& c = GetParam();
   PlayMode = c.mode;
@@ -151,7 +152,7 @@ const ShownCase kShown[] = {
     {"NoDisc", psNoDisc, pmNormal, "Stopped", false, false, false, false, false, false},
     {"Stopped", psStopped, pmNormal, "Stopped", true, false, false, false, false, true},
     {"Playing", psPlaying, pmNormal, "Playing", true, true, true, true, true, true},
-    {"TrackEnd", psTrackEnd, pmNormal, "Playing", false, true, true, false, false, true},
+    {"TrackEnd", psTrackEnd, pmNormal, "Playing", true, true, true, false, false, true},
     {"ReadError", psReadError, pmNormal, "Stopped", false, false, false, false, false, false},
     // Play in Program mode with an empty list plays nothing.
     {"EmptyProgram", psStopped, pmProgram, "Stopped", false, false, false, false, false, true},

@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/open_document.h"
+#include "platform/message_box.h"
 #include "tests/gui/support/opened_urls.h"
 
 namespace {
@@ -44,6 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"RelativePath", "notes/read me.txt",
                  QUrl::fromLocalFile(QDir::current().absoluteFilePath("notes/read me.txt"))}),
     [](const testing::TestParamInfo<OpenCase>& Case) { return std::string(Case.param.name); });
+
+// Without anything to open it with (the offscreen platform has no opener, as a desktop without
+// xdg-utils has none), the user is told what was not opened and what to install.
+TEST(OpenDocument, ADesktopThatCannotOpenIsToldOfAndXdgUtilsNamed) {
+  std::vector<std::string> messages;
+  SetMessageHandler([&messages](const std::string& text) { messages.push_back(text); });
+  OpenDocument("/opt/velora/velora~1.hlp");
+  SetMessageHandler({});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("could not open /opt/velora/velora~1.hlp:"), std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[0].find("xdg-utils"), std::string::npos) << messages[0];
+}
 
 TEST(OpenDocument, NothingForAnEmptyTarget) {
   OpenedUrls opened;

@@ -7,16 +7,25 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/stream_state.h"
+#include "cdrom/cd_rom.h"
+#include "cdrom/disc_id.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
+#include "player/disc_titles.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/http_stand_in.h"
+#include "tests/support/musicbrainz_json.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "windows/main/main_window.h"
 #include "windows/options/options_dialog.h"
 
@@ -106,6 +115,40 @@ TEST_F(OptionsTest, OkCopiesAndSavesEverythingWithoutTouchingThePlayer) {
   EXPECT_EQ(stored.speed, -5);
   // Same drive: the loaded disc stays.
   EXPECT_EQ(PlayState, psStopped);
+}
+
+// Unticked with OK while the service has not answered for the loaded disc, the lookup ends at
+// once: its request is dropped (the stand-in sees the connection closed), nothing more is asked.
+TEST_F(OptionsTest, SwitchingTheLookupOffEndsTheLookupUnderWay) {
+  TempDir cache;
+  const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path());
+  THttpStandIn server;
+  const std::string url = server.Url().toString().toStdString();
+  const ScopedEnv musicBrainz("VELORA_MUSICBRAINZ_URL", url);
+  const ScopedEnv coverArt("VELORA_COVERART_URL", url);
+  TTocData toc;
+  ASSERT_TRUE(CdRom->ReadTOC(false, 0, toc));
+  const std::optional<TDiscId> id = DiscIdOf(toc);
+  ASSERT_TRUE(id);
+  server.Reply("/ws/2/discid/" + QByteArray::fromStdString(id->Id),
+               {200, DiscIdReply({ReleaseFor(*id)}, *id), {}, THttpReply::TMode::kHeld});
+  LookUpTitles = true;
+  EndTitleLookup();
+  StartTitleLookup();
+  PlayState = psNoDisc;
+  LoadDiscByTimer();
+  ASSERT_TRUE(HandleMessagesUntil([&] { return !server.Requests().empty(); }, "the request"));
+  ASSERT_TRUE(TitleLookupPending());
+
+  Open();
+  Box(4)->setChecked(false);
+  PressOk();
+  EXPECT_FALSE(TitleLookupPending());
+  ASSERT_TRUE(HandleMessagesUntil([&] { return server.Abandoned() == 1; }, "the request's end",
+                                  std::chrono::seconds(5)));
+  server.ReleaseHeld();
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(cache.path()));
 }
 
 // The title lookup's box shows the setting, and a close saves what it shows.

@@ -39,6 +39,24 @@ void THttpStandIn::Answer(QTcpSocket* Socket, const QByteArray& Head) {
   const auto found = replies_.find(path);
   const THttpReply reply = found != replies_.end() ? found->second : THttpReply{404, "{}"};
   if (reply.Mode == THttpReply::TMode::kNoAnswer) return;
+  if (reply.Mode == THttpReply::TMode::kHeld) {
+    held_.emplace_back(Socket, reply);
+    QObject::connect(Socket, &QTcpSocket::disconnected, &server_, [this] { ++abandoned_; });
+    return;
+  }
+  Send(Socket, reply);
+}
+
+void THttpStandIn::ReleaseHeld() {
+  for (auto& [socket, reply] : held_) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState) continue;
+    QObject::disconnect(socket, &QTcpSocket::disconnected, &server_, nullptr);
+    Send(socket, reply);
+  }
+  held_.clear();
+}
+
+void THttpStandIn::Send(QTcpSocket* Socket, const THttpReply& reply) {
   QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.Status) + " Stand-in\r\n";
   out += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
   out += "Connection: close\r\n";

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 #include <map>
@@ -16,6 +17,7 @@ struct THttpReply {
     kWhole,     // status, headers and the whole body, then the connection closes
     kCutShort,  // the headers promise the whole body, half of it comes, the connection closes
     kNoAnswer,  // the request is read and nothing is ever sent
+    kHeld,      // the request is read and answered whole once ReleaseHeld is called
   };
   using THeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
@@ -46,12 +48,19 @@ class THttpStandIn {
   // The reply for a path (the query left out); any other path gets 404.
   void Reply(const QByteArray& Path, THttpReply Reply) { replies_[Path] = std::move(Reply); }
   const std::vector<THttpRequest>& Requests() const { return requests_; }
+  // Answers the requests held so far; those whose client has gone get nothing.
+  void ReleaseHeld();
+  // Held requests whose client closed the connection before the answer.
+  int Abandoned() const { return abandoned_; }
 
  private:
   void Answer(QTcpSocket* Socket, const QByteArray& Head);
+  static void Send(QTcpSocket* Socket, const THttpReply& Reply);
 
   QTcpServer server_;
   QElapsedTimer clock_;
   std::map<QByteArray, THttpReply> replies_;
   std::vector<THttpRequest> requests_;
+  std::vector<std::pair<QPointer<QTcpSocket>, THttpReply>> held_;
+  int abandoned_ = 0;
 };

@@ -140,6 +140,33 @@ TEST_F(DiscTitlesTest, AFailedLookupIsAskedAgainAtTheNextLoad) {
   ASSERT_TRUE(TickUntil([] { return DiscTitles.TrackTitles[1] == "Track 1"; }));
 }
 
+// Switched off in the Options while the service has not answered yet: the request ends (the
+// stand-in sees its connection closed), so nothing of the answer is kept or shown.
+TEST_F(DiscTitlesTest, SwitchedOffWhileAskingEndsTheLookup) {
+  TestDiscImage image({{false, 750}, {false, 750}});
+  StartEngine({image.cuePath()});
+  const TDiscId disc = Load();
+  ASSERT_TRUE(TickUntil([] { return !TitleLookupPending(); }));
+  const TMadeUpRelease release = ReleaseFor(disc);
+  Serve(disc, release);
+  server->Reply("/ws/2/discid/" + QByteArray::fromStdString(disc.Id),
+                {200, DiscIdReply({release}, disc), {}, THttpReply::TMode::kHeld});
+  Reload();
+  ASSERT_TRUE(TickUntil([&] { return server->Requests().size() == 2; }));
+  ASSERT_TRUE(TitleLookupPending());
+
+  LookUpTitles = false;
+  CancelTitleLookup();
+  EXPECT_FALSE(TitleLookupPending());
+  // Well within the request's own time-out (10 s), which would end it too.
+  ASSERT_TRUE(TickUntil([&] { return server->Abandoned() == 1; }, std::chrono::seconds(5)));
+  server->ReleaseHeld();
+  EXPECT_EQ(server->Requests().size(), 2u);
+  EXPECT_TRUE(DiscTitles.TrackTitles[1].empty());
+  EXPECT_TRUE(DiscTitles.CoverPath.empty());
+  EXPECT_FALSE(ReadCachedTitles(disc));
+}
+
 // Switched off, nothing is sent: the stand-in sees no request, however long the player runs.
 TEST_F(DiscTitlesTest, SwitchedOffNothingIsSent) {
   TestDiscImage image({{false, 750}, {false, 750}});

@@ -486,19 +486,20 @@ TEST(EmulatedAdapterTest, FromTheEnvironment) {
   TestDiscImage two({ImageTrack{}});
   {
     ScopedEnv images("VELORA_DISC_IMAGES", std::nullopt);
-    EXPECT_EQ(MakeEmulatedAdapterFromEnvironment(), nullptr);
+    EXPECT_TRUE(MakeEmulatedAdaptersFromEnvironment().empty());
   }
   {
     ScopedEnv images("VELORA_DISC_IMAGES", "::");
-    EXPECT_EQ(MakeEmulatedAdapterFromEnvironment(), nullptr);
+    EXPECT_TRUE(MakeEmulatedAdaptersFromEnvironment().empty());
   }
   ScopedEnv images("VELORA_DISC_IMAGES", ":" + one.cuePath() + "::" + two.cuePath() + ":");
   ScopedEnv faults("VELORA_DISC_FAULTS",
                    "0:unreadable=10-12,x,0:bogus=1,5:slow=1,1:remove-after-reads=1,0:hang=ZZ");
   ::testing::internal::CaptureStderr();
-  const auto adapter = MakeEmulatedAdapterFromEnvironment();
+  const HostAdapterList adapters = MakeEmulatedAdaptersFromEnvironment();
   const std::string notes = ::testing::internal::GetCapturedStderr();
-  ASSERT_NE(adapter, nullptr);
+  ASSERT_EQ(adapters.size(), 1u);
+  HostAdapter* adapter = adapters.front().get();
   EXPECT_EQ(adapter->Identity().maxTargets, 2);
   for (const char* ignored : {"'x'", "'0:bogus=1'", "'5:slow=1'", "'0:hang=ZZ'"}) {
     EXPECT_NE(notes.find(ignored), std::string::npos) << ignored;
@@ -512,13 +513,33 @@ TEST(EmulatedAdapterTest, FromTheEnvironment) {
   EXPECT_EQ(Send(*adapter, kTestUnitReady, 0, 1).Code(), kNoDiscTrayClosed);
 }
 
+// The target count is a byte: images past what one adapter can hold go to the next, and the
+// faults number the drives across adapters as the images stand in the list.
+TEST(EmulatedAdapterTest, MoreImagesThanTargetsFillFurtherAdapters) {
+  TestDiscImage disc({ImageTrack{}});
+  std::string list;
+  for (int i = 0; i < 300; ++i)
+    list += disc.cuePath() + ":";
+  ScopedEnv images("VELORA_DISC_IMAGES", list);
+  ScopedEnv faults("VELORA_DISC_FAULTS", "256:remove");
+  const HostAdapterList adapters = MakeEmulatedAdaptersFromEnvironment();
+  ASSERT_EQ(adapters.size(), 2u);
+  EXPECT_EQ(adapters[0]->Identity().maxTargets, 255);
+  EXPECT_EQ(adapters[1]->Identity().maxTargets, 45);
+  EXPECT_EQ(adapters[0]->DeviceType(254, 0), DTYPE_CDROM);
+  EXPECT_EQ(adapters[1]->DeviceType(44, 0), DTYPE_CDROM);
+  EXPECT_EQ(adapters[1]->DeviceType(45, 0), kNoDevice);
+  EXPECT_EQ(Send(*adapters[0], kTestUnitReady, 0, 1).Code(), kUnitAttention);
+  EXPECT_EQ(Send(*adapters[1], kTestUnitReady, 0, 1).Code(), kNoDiscTrayClosed);
+}
+
 TEST(DriveFaultsTest, HangAndRemoveFromText) {
   TestDiscImage disc({ImageTrack{}});
   EmulatedHostAdapter adapter({disc.cuePath()});
-  ApplyDriveFaults("0:hang=be", adapter);
+  ApplyDriveFaults("0:hang=be", {&adapter});
   const Answer hung = CancelHungRead(adapter);
   EXPECT_EQ(hung.srbStatus, SS_ABORTED);
-  ApplyDriveFaults("0:remove", adapter);
+  ApplyDriveFaults("0:remove", {&adapter});
   EXPECT_EQ(Send(adapter, kTestUnitReady).Code(), kNoDiscTrayClosed);
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cdrom/aspi_setting.h"
-#include "platform/file_io.h"
 #include "platform/message_box.h"
 #include "platform/registry/registry.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -66,10 +66,11 @@ TEST_F(AspiSettingTest, AbsentValueCreatesNothing) {
 
 TEST_F(AspiSettingTest, RefusedWriteEndsSilently) {
   Store("ATAPI");
-  // A folder in the place of the save's temporary file makes every save fail, even for root.
-  const std::string temporary = platform::TemporaryPathFor(home.file("velora/machine.reg"));
-  std::filesystem::create_directories(temporary + "/blocker");
-  RepairAspiSetting();
+  {
+    // As on a full disk, every save fails, even for root.
+    const ScopedFileSizeLimit full(0);
+    RepairAspiSetting();
+  }
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Stored(), "ATAPI");
 }

@@ -122,6 +122,7 @@ TEST_F(RunKeyTest, AValueIsADesktopEntryThatReadsBackExactly) {
   EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u) << entry;
   EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nName=Velora\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nIcon=velora\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nExec=\"/opt/my app/velora\" -s\n"), std::string::npos) << entry;
   EXPECT_EQ(Read("VELORA AUTORUN"), command);
 

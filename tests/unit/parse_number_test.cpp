@@ -51,6 +51,23 @@ TEST(ParseNumberTest, UnsignedTypesTakeNoSignAndOtherBasesTakeNoPrefix) {
   EXPECT_EQ(ParseNumber<uint8_t>("1BE", 16), std::nullopt);
 }
 
+// Decimals as in the C locale, whatever the program's locale: a comma is never a decimal point.
+TEST(ParseNumberTest, DecimalsReadAsInTheCLocale) {
+  struct Case {
+    std::string text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {"1.5", 1.5}, {"-0.25", -0.25}, {"2", 2.0},    {"2e3", 2000.0}, {".5", 0.5},
+      {"1,5", {}},  {"1.5 ", {}},     {" 1.5", {}},  {"+1.5", {}},    {"", {}},
+      {"inf", {}},  {"nan", {}},      {"1e999", {}}, {"0x1p3", {}},   {"1.5s", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("'" + c.text + "'");
+    EXPECT_EQ(ParseNumber<double>(c.text), c.value);
+  }
+}
+
 TEST(ParseNumberTest, RangeKeepsOnlyValuesWithinItsBounds) {
   EXPECT_EQ(ParseNumberIn("0", 0, 26), 0);
   EXPECT_EQ(ParseNumberIn("26", 0, 26), 26);

@@ -265,9 +265,6 @@ struct SaveBlocker {
   void (*block)(const TempConfigHome& home);
 };
 
-void BlockTemporaryFile(const TempConfigHome& home) {
-  fs::create_directories(home.file("velora/user.reg.tmp/inside"));
-}
 void MakeFileAFolder(const TempConfigHome& home) {
   fs::remove(home.file("velora/user.reg"));
   fs::create_directories(home.file("velora/user.reg/inside"));
@@ -301,8 +298,7 @@ TEST_P(SaveFailureTest, ReportsFailureAndKeepsTheOldState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, SaveFailureTest,
-                         testing::Values(SaveBlocker{"TemporaryFileIsAFolder", BlockTemporaryFile},
-                                         SaveBlocker{"FileIsAFolder", MakeFileAFolder},
+                         testing::Values(SaveBlocker{"FileIsAFolder", MakeFileAFolder},
                                          SaveBlocker{"FolderIsAFile", PutVeloraFolderUnderAFile}),
                          [](const auto& blocker) { return std::string(blocker.param.name); });
 

@@ -56,13 +56,13 @@ class SettingsTest : public testing::Test {
   }
   void TearDown() override { SetMessageHandler(nullptr); }
 
-  // Makes every later save of the user file fail, leaving the file readable.
-  void BlockUserFileSaves() const {
-    fs::create_directories(home_.file("velora/user.reg.tmp/blocked"));
-  }
+  // Makes every later save of the user file fail (as on a full disk, even for root), leaving
+  // the file readable.
+  void BlockUserFileSaves() { saveBlock_.emplace(0); }
 
   TempConfigHome home_;
   std::vector<std::string> messages_;
+  std::optional<ScopedFileSizeLimit> saveBlock_;
 };
 
 TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndLeavesAnEmptyVeloraKey) {
@@ -198,6 +198,44 @@ TEST_F(SettingsTest, TheAutorunEntryFollowsTheSetting) {
   EXPECT_EQ(RunValue(), std::nullopt);
   EXPECT_FALSE(fs::exists(home_.file("autostart/velora-autorun.desktop")));
   EXPECT_TRUE(messages_.empty());
+}
+
+// The entry starts the command name when the first "velora" on the search path is this program
+// (the package's bin/velora symlink), and the program's own path otherwise.
+TEST_F(SettingsTest, TheAutorunEntryRunsTheCommandNameWhenThePathFindsThisProgram) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> targets;  // the "velora" of each folder on the path, in order
+    bool byName;
+  };
+  const Case cases[] = {
+      {"OurSymlink", {"self"}, true},
+      {"OurSymlinkAfterAFolderWithout", {"", "self"}, true},
+      {"AnotherProgramFirst", {"/bin/true", "self"}, false},
+      {"NoneOnThePath", {""}, false},
+  };
+  SetAll(0, true, false, true, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir bins;
+    std::string path;
+    for (std::size_t i = 0; i < c.targets.size(); ++i) {
+      const std::string folder = bins.path() + "/" + std::to_string(i);
+      fs::create_directory(folder);
+      if (!c.targets[i].empty()) {
+        fs::create_symlink(c.targets[i] == "self" ? ProgramFilePath() : c.targets[i],
+                           folder + "/velora");
+      }
+      path += (path.empty() ? "" : ":") + folder;
+    }
+    ScopedEnv env("PATH", path);
+    ASSERT_TRUE(SaveSettings());
+    const std::string program = c.byName ? "velora" : ProgramFilePath();
+    EXPECT_EQ(RunValue(), "\"" + program + "\" -s");
+    const std::string entry = ReadFileText(home_.file("autostart/velora-autorun.desktop"));
+    EXPECT_NE(entry.find("\nExec=" + program + " -s\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nIcon=velora\n"), std::string::npos) << entry;
+  }
 }
 
 TEST_F(SettingsTest, SavingWithAutorunOffAndNoEntryTouchesNothingThere) {

@@ -10,12 +10,17 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QImage>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "metadata/musicbrainz_reply.h"
 #include "metadata/service_address.h"
 #include "metadata/title_cache.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/file_text.h"
+#include "tests/support/hostile_replies.h"
 #include "tests/support/http_stand_in.h"
 #include "tests/support/musicbrainz_json.h"
 #include "tests/support/temp_dir.h"
@@ -72,13 +77,8 @@ class TitleLookupTest : public testing::Test {
         disc, [this](const TReleaseTitles& titles) { found = titles; },
         [this](const std::string& path) { cover = path; });
     ASSERT_TRUE(RunUntil([&] { return !lookup.Pending(); }));
-    // A cover asked for after the titles: its request has been answered once the server has
-    // seen it and the event loop has had a moment more.
-    const std::size_t seen = server.Requests().size();
-    if (found && found->FrontCover) {
-      ASSERT_TRUE(RunUntil([&] { return server.Requests().size() > seen || !cover.empty(); }));
-    }
-    RunUntil([] { return false; }, 300);
+    // The cover, when one is asked for, has come or been refused once nothing is under way.
+    ASSERT_TRUE(RunUntil([&] { return lookup.Idle(); }));
   }
 
   TempDir home;
@@ -129,6 +129,18 @@ struct BadCase {
 THttpReply Json(QByteArray Body) {
   return {200, std::move(Body)};
 }
+
+THttpReply Gzipped(const QByteArray& Body) {
+  return {200, Gzip(Body), {{"Content-Encoding", "gzip"}}};
+}
+
+// The reply for the disc followed by spaces up to Bytes: still the same JSON.
+QByteArray Padded(const TDiscId& disc, qsizetype Bytes) {
+  const QByteArray reply = DiscIdReply({ReleaseFor(disc)}, disc);
+  return reply + QByteArray(Bytes - reply.size(), ' ');
+}
+
+constexpr qsizetype kMiB = 1024 * 1024;
 
 QByteArray Huge() {
   QByteArray json = "{\"releases\": [";
@@ -199,6 +211,25 @@ INSTANTIATE_TEST_SUITE_P(
                   return THttpReply{200, "<html>this is no picture</html>"};
                 },
                 true},
+        BadCase{"GzipOverTheLimit", [](const TDiscId& d) { return Gzipped(Padded(d, 42 * kMiB)); },
+                [] { return THttpReply{}; }, false},
+        BadCase{"GzipNotAskedFor", [](const TDiscId& d) { return Gzipped(Padded(d, 1000)); },
+                [] { return THttpReply{}; }, false},
+        BadCase{"CoverSvgzBomb",
+                [](const TDiscId& d) { return Json(DiscIdReply({ReleaseFor(d)}, d)); },
+                [] {
+                  return THttpReply{200, SvgzBomb(64 * kMiB), {{"Content-Type", "image/svg+xml"}}};
+                },
+                true},
+        BadCase{"CoverScanBomb",
+                [](const TDiscId& d) { return Json(DiscIdReply({ReleaseFor(d)}, d)); },
+                [] {
+                  return THttpReply{200, ScanBombJpeg(1000, 2 * kMiB - 1024)};
+                },
+                true},
+        BadCase{"CoverScanBombGzip",
+                [](const TDiscId& d) { return Json(DiscIdReply({ReleaseFor(d)}, d)); },
+                [] { return Gzipped(ScanBombJpeg(1000, 10 * kMiB)); }, true},
         BadCase{"CoverMissing",
                 [](const TDiscId& d) { return Json(DiscIdReply({ReleaseFor(d)}, d)); },
                 [] {
@@ -233,6 +264,111 @@ TEST_F(TitleLookupTest, ANewDiscDropsTheAnswerForTheOneBefore) {
   EXPECT_EQ(answers, 0);
   EXPECT_FALSE(ReadCachedTitles(first));
 }
+
+// An SVG cover naming a local picture is no cover: nothing but a JPEG or PNG decoder ever sees
+// a reply, so the picture is not read, let alone copied into the cache.
+TEST_F(TitleLookupTest, AnSvgCoverShowingALocalPictureIsRefused) {
+  const std::string local = home.file("local.png");
+  ASSERT_TRUE(WriteFileText(local, MadeUpCover().toStdString()));
+  const TMadeUpRelease release = ReleaseFor(Disc());
+  server.Reply(DiscPath(Disc()), Json(DiscIdReply({release}, Disc())));
+  server.Reply(CoverPathOf(release), {200, SvgShowingFile(local)});
+  LookUpAndWait(Lookup(), Disc());
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(cover.empty());
+  EXPECT_EQ(CachedCoverPath(Disc().Id), "");
+}
+
+// A redirect obeys the base address's rule: plain HTTP only to the loopback address.
+TEST_F(TitleLookupTest, RedirectsGoOnlyWhereTheBaseAddressCould) {
+  const std::pair<const char*, bool> targets[] = {{"0.0.0.0", false}, {"127.0.0.1", true}};
+  for (const auto& [host, followed] : targets) {
+    std::string id = std::string("redirectedTo-") + host;
+    id.resize(28, '_');
+    const TDiscId disc = Disc(id.c_str());
+    const QByteArray moved = "/moved/" + QByteArray(host);
+    const QByteArray to =
+        QString("http://%1:%2").arg(host).arg(server.Url().port()).toLatin1() + moved;
+    server.Reply(DiscPath(disc), {302, "", {{"Location", to}}});
+    server.Reply(moved, Json(DiscIdReply({ReleaseFor(disc)}, disc)));
+    TLookupLimits limits;
+    limits.IntervalMs = 0;
+    LookUpAndWait(Lookup(limits), disc);
+    EXPECT_EQ(found.has_value(), followed) << host;
+    EXPECT_EQ(ReadCachedTitles(disc).has_value(), followed) << host;
+  }
+}
+
+// Forgotten (the user switched the lookup off), a question's request under way ends at once:
+// the connection is closed, so no answer is read, kept or handed on, and nothing follows it.
+TEST_F(TitleLookupTest, ForgettingEndsTheRequestUnderWay) {
+  const TMadeUpRelease release = ReleaseFor(Disc());
+  server.Reply(DiscPath(Disc()),
+               {200, DiscIdReply({release}, Disc()), {}, THttpReply::TMode::kHeld});
+  server.Reply(CoverPathOf(release), {200, MadeUpCover()});
+  TTitleLookup& lookup = Lookup();
+  lookup.LookUp(
+      Disc(), [this](const TReleaseTitles& titles) { found = titles; },
+      [this](const std::string& path) { cover = path; });
+  ASSERT_TRUE(RunUntil([&] { return server.Requests().size() == 1; }));
+  lookup.Forget();
+  EXPECT_FALSE(lookup.Pending());
+  ASSERT_TRUE(RunUntil([&] { return server.Abandoned() == 1; }, 5000));
+  server.ReleaseHeld();
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(cover.empty());
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(FilesUnder(home.path()), QStringList{});
+}
+
+// Titles the service gave are handed on, and found again for the run, when the cache cannot
+// keep them; the failure is noted once.
+struct UnwritableCache {
+  const char* name;
+  bool fullDisk;  // otherwise a file stands where the cache's folder should be
+};
+
+class UnwritableCacheTest : public TitleLookupTest,
+                            public testing::WithParamInterface<UnwritableCache> {};
+
+TEST_P(UnwritableCacheTest, TitlesAreShownAndKeptForTheRun) {
+  if (!GetParam().fullDisk) {
+    ASSERT_TRUE(WriteFileText(home.file("cache"), "not a folder"));
+  }
+  const TMadeUpRelease release = ReleaseFor(Disc());
+  server.Reply(DiscPath(Disc()), Json(DiscIdReply({release}, Disc())));
+  server.Reply(CoverPathOf(release), {200, MadeUpCover()});
+  // Full: the titles' file cannot be written, a line of standard error (captured in a file)
+  // can.
+  const std::optional<TReleaseTitles> expected =
+      ParseDiscIdReply(DiscIdReply({release}, Disc()), Disc());
+  ASSERT_TRUE(expected);
+  const std::size_t room = static_cast<std::size_t>(CachedTitlesText(*expected).size()) - 1;
+  ASSERT_GT(room, 250u);
+  std::optional<ScopedFileSizeLimit> full;
+  if (GetParam().fullDisk) full.emplace(room);
+  testing::internal::CaptureStderr();
+  TTitleLookup& lookup = Lookup();
+  LookUpAndWait(lookup, Disc());
+  const std::optional<TReleaseTitles> first = found;
+  const std::optional<TReleaseTitles> kept = ReadCachedTitles(Disc());
+  LookUpAndWait(lookup, Disc());
+  const std::string noted = testing::internal::GetCapturedStderr();
+  full.reset();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Tracks.at(1).Title, "Track 2");
+  EXPECT_EQ(kept, first);
+  EXPECT_TRUE(found);
+  const std::string line = "velora: cannot write the title cache in " + TitleCacheFolder();
+  EXPECT_EQ(noted.find(line), 0u) << noted;
+  EXPECT_EQ(noted.find(line, 1), std::string::npos) << noted;
+  EXPECT_EQ(std::count(noted.begin(), noted.end(), '\n'), 1) << noted;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UnwritableCacheTest,
+                         testing::Values(UnwritableCache{"FullDisk", true},
+                                         UnwritableCache{"FolderIsAFile", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A base address that is neither HTTPS nor the loopback is never asked.
 TEST(ServiceAddressTest, OnlyHttpsOrTheLoopback) {

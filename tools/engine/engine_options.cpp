@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "audio/effect_table.h"
@@ -29,7 +30,8 @@ const char* const kUsageHead =
     "  --format F         flac or wav, for --rip; default flac\n"
     "  --read-offset N    the drive's read offset in samples, for --rip; default 0\n";
 const char* const kUsageTail =
-    "  --seconds S        stop after S seconds of wall time\n"
+    "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
+    "                     recorded (the disc's loading does not count)\n"
     "  --help             this text\n"
     "Exit status:\n"
     "  0      the sequence ended, or --seconds ran out\n"
@@ -39,6 +41,7 @@ const char* const kUsageTail =
     "  4      a block could not be written whole (a full disk, the file size limit)\n"
     "  5      recorded, with unreadable blocks as silence in it\n"
     "  6      the wave device would not open\n"
+    "  7      the run ended before any sound was played or recorded\n"
     "  128+N  stopped by signal N; the recording is finished (a rip keeps its whole tracks)\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
     "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
@@ -93,13 +96,13 @@ TPlayMode Mode(const std::string& text) {
   Fail("unknown mode '" + text + "'");
 }
 
+// As in the C locale: "1.5" is one and a half seconds under every locale.
 double Seconds(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value > 0) || value > 1e6) {
+  const std::optional<double> value = platform::ParseNumber<double>(text);
+  if (!value || !(*value > 0) || *value > 1e6) {
     Fail("--seconds takes a positive number, not '" + text + "'");
   }
-  return value;
+  return *value;
 }
 
 // The positions the option's value gives its effect: none for an effect without trackbars, one

@@ -10,6 +10,7 @@ enum EngineExitStatus : int {
   kExitWaveFileCutShort = 4,  // a block could not be written whole: full disk, size limit
   kExitUnreadableBlocks = 5,  // recorded, with unreadable blocks as silence in it
   kExitNoSoundDevice = 6,     // the wave device would not open
+  kExitNothingPlayed = 7,     // the run ended before any sound was played or recorded
 };
 
 // Stopped by signal N (SIGHUP, SIGINT, SIGTERM): the status is this plus N, as a shell reports

@@ -144,7 +144,6 @@ class EngineRun {
   // be open: the caller stops it.
   int Exec() {
     tick_.start(kTickMs);
-    if (options_.seconds) deadline_.start(static_cast<int>(*options_.seconds * 1000));
     discWait_.start(kDiscWaitMs);
     return QCoreApplication::exec();
   }
@@ -180,6 +179,11 @@ class EngineRun {
       return;
     }
     CheckPlayState();
+    // --seconds counts from the first sound: a slow drive's loading does not eat it up.
+    if (options_.seconds && !deadlineStarted_ && Sounded()) {
+      deadlineStarted_ = true;
+      deadline_.start(static_cast<int>(*options_.seconds * 1000));
+    }
     if (!started_) {
       // The disc's titles from the lookup service are reported with the tracks: they are
       // awaited, as long as the lookup's time-out lets them.
@@ -214,10 +218,21 @@ class EngineRun {
     }
   }
 
-  // Ends the message loop; nothing the timers do afterwards may start anything.
+  // Sound has gone to the device or into the recording.
+  static bool Sounded() { return SubmittedBytes > 0 || RecordedBytes > 0; }
+
+  // Ends the message loop; nothing the timers do afterwards may start anything. A run that
+  // ends well, or by a signal, before a sound was played or recorded says so; the first fails.
+  // A rip tells its own end.
   void Finish(int status) {
     if (finished_) return;
     finished_ = true;
+    if (options_.ripFolder.empty() && (status == kExitDone || status > kExitSignalBase) &&
+        !Sounded()) {
+      std::fprintf(stderr, "velora-engine: the run ended before any sound was %s\n",
+                   EffectSettings.RecordOn ? "recorded" : "played");
+      if (status == kExitDone) status = kExitNothingPlayed;
+    }
     QCoreApplication::exit(status);
   }
 
@@ -231,6 +246,7 @@ class EngineRun {
   QTimer discWait_;
   bool started_ = false;
   bool finished_ = false;
+  bool deadlineStarted_ = false;
   bool draining_ = false;
   int drainTicksLeft_ = 0;
   bool recordingStarted_ = false;

@@ -80,7 +80,9 @@ TMprisStatus Status() {
   status.LoopStatus = LoopStatusOf(PlayMode);
   status.Shuffle = PlayMode == pmRandom;
   status.CanControl = DiscLoaded();
-  status.CanPlay = PlayingOrStopped() && !programEmpty;
+  // CanPlay, CanPause and PlaybackStatus tell one story through a track change: clients
+  // (playerctl stop among them) ask CanPlay before they send a command.
+  status.CanPlay = DiscLoaded() && !programEmpty;
   status.CanPause = Playing();
   status.CanGoNext = Playing();
   status.CanGoPrevious = PlayState == psPlaying;

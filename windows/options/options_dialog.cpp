@@ -5,6 +5,7 @@
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
+#include "player/disc_titles.h"
 #include "settings/integer_text.h"
 #include "settings/settings.h"
 #include "ui_options_dialog.h"
@@ -67,6 +68,7 @@ bool TForm7::FormClose() {
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
+  if (!LookUpTitles) CancelTitleLookup();
   // A failed save has said why; the values stay in use for this run and the dialog closes.
   SaveSettings();
   if (ActiveDrive != shownDrive_) {
