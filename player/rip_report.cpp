@@ -28,6 +28,18 @@ std::string BaseName() {
   return name.empty() ? "disc" : name;
 }
 
+std::string VerdictText(const TRipResult& Result, const TRipTrack& Track) {
+  if (!Result.AccurateRipNotChecked.empty()) return "not checked: " + Result.AccurateRipNotChecked;
+  switch (Track.Verdict.Kind) {
+    case TAccurateRipVerdict::kAccurate:
+      return std::string("accurate (confidence ") + std::to_string(Track.Verdict.Confidence) +
+             (Track.Verdict.V2 ? ", v2)" : ", v1)");
+    case TAccurateRipVerdict::kNotAccurate: return "not accurate";
+    case TAccurateRipVerdict::kNotInDatabase: break;
+  }
+  return "not in the database";
+}
+
 std::string Write(const std::string& Folder, const std::string& Name, const std::string& Text) {
   return platform::WriteFileAtomically(Folder + "/" + Name, Text) ? Name : std::string();
 }
@@ -70,7 +82,7 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
     log += "  CRC32: " + Hex(track.Crc32) + "\n";
     log += "  AccurateRip v1: " + Hex(track.AccurateRipV1) + "\n";
     log += "  AccurateRip v2: " + Hex(track.AccurateRipV2) + "\n";
-    log += "  AccurateRip: not checked\n";
+    log += "  AccurateRip: " + VerdictText(Result, track) + "\n";
     if (track.ZeroSamples > 0) {
       log += "  Zeros beyond the disc's ends (read offset): " + std::to_string(track.ZeroSamples) +
              " samples\n";
@@ -87,10 +99,17 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
   }
   log += "\nResult: ";
   switch (Result.Status) {
-    case TRipResult::kDone:
-      log +=
-          unreadable ? "ripped, with unreadable frames as silence\n" : "ripped, every frame read\n";
+    case TRipResult::kDone: {
+      log += unreadable ? "ripped, with unreadable frames as silence" : "ripped, every frame read";
+      int accurate = 0;
+      for (const TRipTrack& track : Result.Tracks)
+        accurate += track.Verdict.Kind == TAccurateRipVerdict::kAccurate ? 1 : 0;
+      if (Result.AccurateRipNotChecked.empty())
+        log += "; " + std::to_string(accurate) + " of " + std::to_string(Result.Tracks.size()) +
+               " tracks accurate";
+      log += "\n";
       break;
+    }
     case TRipResult::kCancelled: log += "cancelled; the track being read was not kept\n"; break;
     case TRipResult::kFailed: log += "failed: " + Result.Error + "\n"; break;
   }

@@ -17,11 +17,13 @@
 #include "cdrom/accuraterip_id.h"
 #include "cdrom/disc_id.h"
 #include "cdrom/drive_list.h"
+#include "metadata/accuraterip_lookup.h"
 #include "platform/file_io.h"
 #include "player/rip_names.h"
 #include "player/rip_report.h"
 #include "player/track_table.h"
 #include "player/track_titles.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -90,7 +92,8 @@ TRipResult TRipSession::Run() {
   if (CdRom->ReadTOC(false, 0, toc)) {
     if (const std::optional<TDiscId> disc = DiscIdOf(toc)) {
       result.MusicBrainzDiscId = disc->Id;
-      result.AccurateRipId = AccurateRipIdText(AccurateRipIdOf(*disc));
+      accurateRipId_ = AccurateRipIdOf(*disc);
+      result.AccurateRipId = AccurateRipIdText(*accurateRipId_);
       discTags_.emplace_back("MUSICBRAINZ_DISCID", disc->Id);
     }
   }
@@ -111,10 +114,33 @@ TRipResult TRipSession::Run() {
   }
   if (result.Tracks.size() == static_cast<std::size_t>(Tracks.Count)) {
     result.Status = TRipResult::kDone;
+    CheckAccurateRip(result);
     result.CueSheetName = WriteRipCueSheet(options_.Folder, result);
   }
   result.LogName = WriteRipLog(options_.Folder, options_, result);
   return result;
+}
+
+void TRipSession::CheckAccurateRip(TRipResult& Result) const {
+  if (!LookUpTitles) {
+    Result.AccurateRipNotChecked = "lookups are off";
+    return;
+  }
+  if (!accurateRipId_) {
+    Result.AccurateRipNotChecked = "the table of contents gives no AccurateRip ID";
+    return;
+  }
+  const TAccurateRipAnswer answer = FetchAccurateRip(AccurateRipAddress(), *accurateRipId_);
+  if (answer.Kind == TAccurateRipAnswer::kFailed) {
+    Result.AccurateRipNotChecked = answer.Error;
+    return;
+  }
+  Result.AccurateRipNotChecked.clear();
+  for (std::size_t i = 0; i < Result.Tracks.size(); ++i) {
+    TRipTrack& track = Result.Tracks[i];
+    track.Verdict =
+        AccurateRipVerdictOf(answer.Pressings, i, track.AccurateRipV1, track.AccurateRipV2);
+  }
 }
 
 bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int64_t TotalFrames,

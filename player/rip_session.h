@@ -1,8 +1,10 @@
 // A rip of the loaded disc (Tracks, DiscTitles): each audio track read at the drive's pace,
 // without effects, into a file of its own in the folder ("NN - Title.flac", rip_names.h), with
-// its CRC32 and AccurateRip sums; then a cue sheet of the files and a log beside them
-// (rip_report.h). A file is written under a temporary name and takes its own only when whole,
-// so a cancelled or failed rip leaves no file that looks finished.
+// its CRC32 and AccurateRip sums; then, when lookups are on (LookUpTitles), the AccurateRip
+// database asked for the disc (accuraterip_lookup.h) and every pressing it knows compared;
+// then a cue sheet of the files and a log beside them (rip_report.h). A file is written under a
+// temporary name and takes its own only when whole, so a cancelled or failed rip leaves no file
+// that looks finished.
 //
 // Run it on a thread of its own (or the user-interface thread, as velora-engine does) while
 // the player is stopped: it reads the drive through CdRom and nothing else may use the drive
@@ -12,11 +14,14 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "audio/recorder.h"
+#include "cdrom/accuraterip_id.h"
+#include "metadata/accuraterip_reply.h"
 
 enum class TRipFormat { kFlac, kWav };
 
@@ -46,6 +51,8 @@ struct TRipTrack {
   // samples beyond the disc's ends that the read offset asked for, which went in as zeros.
   TUnreadableFrames Unreadable;
   int64_t ZeroSamples = 0;
+  // What the AccurateRip database says of it, when it was asked (TRipResult::AccurateRip).
+  TAccurateRipVerdict Verdict;
 };
 
 // TRipResult's Error when the drive stopped giving the disc.
@@ -62,6 +69,9 @@ struct TRipResult {
   std::string Drive;
   std::string MusicBrainzDiscId;
   std::string AccurateRipId;
+  // Whether the database was asked: empty when it answered (each track's Verdict holds what it
+  // said), otherwise why not ("lookups are off", or what failed).
+  std::string AccurateRipNotChecked = "the rip did not finish";
 };
 
 class TRipSession {
@@ -78,6 +88,7 @@ class TRipSession {
  private:
   bool RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int64_t TotalFrames,
                 TRipResult& Result);
+  void CheckAccurateRip(TRipResult& Result) const;
   bool ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out, TRipTrack& Noted);
 
   TRipOptions options_;
@@ -85,5 +96,6 @@ class TRipSession {
   std::atomic<bool> cancelled_{false};
   int64_t discEndFrame_ = 0;  // the first frame after the last audio track
   std::vector<std::pair<std::string, std::string>> discTags_;  // every track's, from the disc
+  std::optional<TAccurateRipId> accurateRipId_;
   std::vector<uint8_t> frames_;
 };
