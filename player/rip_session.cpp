@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -72,28 +73,25 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
+std::string DriveModel() {
+  return Trimmed(Trimmed(CdRom->FInquiry.VendorId) + " " + CdRom->FInquiry.ProductId);
+}
+
 TRipSession::TRipSession(TRipOptions Options, TProgressProc Progress)
     : options_(std::move(Options)), progress_(std::move(Progress)) {}
 
-TRipResult TRipSession::Run() {
-  TRipResult result;
+bool TRipSession::Prepare(TRipResult& Result) {
   if (Tracks.Count == 0) {
-    result.Error = "there is no disc with audio tracks";
-    return result;
+    Result.Error = "there is no disc with audio tracks";
+    return false;
   }
-  std::error_code error;
-  std::filesystem::create_directories(options_.Folder, error);
-  if (error) {
-    result.Error = "cannot create the folder " + options_.Folder + ": " + error.message();
-    return result;
-  }
-  result.Drive = Trimmed(Trimmed(CdRom->FInquiry.VendorId) + " " + CdRom->FInquiry.ProductId);
+  Result.Drive = DriveModel();
   TTocData toc;
   if (CdRom->ReadTOC(false, 0, toc)) {
     if (const std::optional<TDiscId> disc = DiscIdOf(toc)) {
-      result.MusicBrainzDiscId = disc->Id;
+      Result.MusicBrainzDiscId = disc->Id;
       accurateRipId_ = AccurateRipIdOf(*disc);
-      result.AccurateRipId = AccurateRipIdText(*accurateRipId_);
+      Result.AccurateRipId = AccurateRipIdText(*accurateRipId_);
       discTags_.emplace_back("MUSICBRAINZ_DISCID", disc->Id);
     }
   }
@@ -101,6 +99,18 @@ TRipResult TRipSession::Run() {
     discTags_.emplace_back("MUSICBRAINZ_ALBUMID", DiscTitles.ReleaseId);
   const TTrackEntry& last = Tracks.Entries[Tracks.Count];
   discEndFrame_ = int64_t{last.StartFrame} + last.LengthFrames;
+  return true;
+}
+
+TRipResult TRipSession::Run() {
+  TRipResult result;
+  if (!Prepare(result)) return result;
+  std::error_code error;
+  std::filesystem::create_directories(options_.Folder, error);
+  if (error) {
+    result.Error = "cannot create the folder " + options_.Folder + ": " + error.message();
+    return result;
+  }
   int64_t total = 0;
   for (int32_t t = 1; t <= Tracks.Count; ++t)
     total += Tracks.Entries[t].LengthFrames;
@@ -119,6 +129,89 @@ TRipResult TRipSession::Run() {
   }
   result.LogName = WriteRipLog(options_.Folder, options_, result);
   return result;
+}
+
+TOffsetSearch TRipSession::FindReadOffset(int32_t Range) {
+  TOffsetSearch search;
+  TRipResult prepared;
+  if (!Prepare(prepared)) {
+    search.Error = prepared.Error;
+    return search;
+  }
+  if (!LookUpTitles) {
+    search.Error = "lookups are off: the AccurateRip database cannot be asked";
+    return search;
+  }
+  if (!accurateRipId_) {
+    search.Error = "the table of contents gives no AccurateRip ID";
+    return search;
+  }
+  const TAccurateRipAnswer answer = FetchAccurateRip(AccurateRipAddress(), *accurateRipId_);
+  if (answer.Kind != TAccurateRipAnswer::kFound) {
+    search.Error = answer.Kind == TAccurateRipAnswer::kNotInDatabase
+                       ? "the disc is not in the AccurateRip database"
+                       : answer.Error;
+    return search;
+  }
+  // A track away from the disc's ends, whose sum counts every sample; on a disc of one or two
+  // tracks the first, whose skipped start the search keeps.
+  const int32_t track = Tracks.Count >= 3 ? 2 : 1;
+  const TTrackEntry& entry = Tracks.Entries[track];
+  const int64_t samples = int64_t{entry.LengthFrames} * kSamplesPerFrame;
+  const int64_t skip = track == 1 ? TTrackChecksums::kSkippedAtStart : 0;
+  const int64_t to = track == Tracks.Count ? samples - TTrackChecksums::kSkippedAtEnd : samples;
+  // The drive's samples from Range before the track to Range after it, read as they come.
+  std::vector<uint32_t> read(static_cast<std::size_t>(samples + 2 * Range));
+  const int64_t first = int64_t{entry.StartFrame} * kSamplesPerFrame - Range;
+  frames_.resize(static_cast<std::size_t>(kReadFrames + 1) * kFrameBytes);
+  TRipTrack noted;
+  for (int64_t at = 0; at < static_cast<int64_t>(read.size());) {
+    if (cancelled_) {
+      search.Error = "cancelled";
+      return search;
+    }
+    const auto count = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{kReadFrames} * kSamplesPerFrame, static_cast<int64_t>(read.size()) - at));
+    if (!ReadSamples(first + at, count, reinterpret_cast<uint8_t*>(read.data() + at), noted)) {
+      search.Error = kRipDiscUnreadable;
+      return search;
+    }
+    at += count;
+  }
+  // The v1 sum at each offset o (sample i of the track read as the drive's i + o): the sum
+  // and the plain sum of the window move on by one sample in constant time.
+  const auto n = static_cast<uint32_t>(to - skip);
+  const auto at = [&](int64_t offset, int64_t i) {  // i from 1
+    return read[static_cast<std::size_t>(Range + offset + skip + i - 1)];
+  };
+  uint32_t sum = 0;
+  uint32_t plain = 0;
+  for (int64_t i = 1; i <= n; ++i) {
+    sum += at(-Range, i) * static_cast<uint32_t>(i + skip);
+    plain += at(-Range, i);
+  }
+  std::vector<uint32_t> crcs;
+  for (const TAccurateRipPressing& pressing : answer.Pressings) {
+    const TAccurateRipEntry& known = pressing[static_cast<std::size_t>(track - 1)];
+    if (known.Confidence > 0) crcs.push_back(known.Crc);
+  }
+  for (int64_t offset = -Range;; ++offset) {
+    if (std::find(crcs.begin(), crcs.end(), sum) != crcs.end()) {
+      if (!search.Found || std::abs(offset) < std::abs(search.Offset)) {
+        search.Found = true;
+        search.Offset = static_cast<int32_t>(offset);
+      }
+    }
+    if (offset == Range) break;
+    // Window moves by one: every weight drops by one, a new sample comes in at weight n+skip.
+    const uint32_t leaving = at(offset, 1);
+    const uint32_t coming = at(offset + 1, n);
+    sum = sum - plain - leaving * static_cast<uint32_t>(skip) +
+          coming * (n + static_cast<uint32_t>(skip));
+    plain = plain - leaving + coming;
+  }
+  if (!search.Found) search.Error = "no offset within the range gives a sum the database knows";
+  return search;
 }
 
 void TRipSession::CheckAccurateRip(TRipResult& Result) const {

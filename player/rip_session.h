@@ -74,6 +74,16 @@ struct TRipResult {
   std::string AccurateRipNotChecked = "the rip did not finish";
 };
 
+// What FindReadOffset found: the drive's read offset in samples, or why none.
+struct TOffsetSearch {
+  bool Found = false;
+  int32_t Offset = 0;
+  std::string Error;
+};
+
+// The drive's "VENDOR MODEL" as its INQUIRY names it: the key of its read-offset setting.
+std::string DriveModel();
+
 class TRipSession {
  public:
   using TProgressProc = std::function<void(const TRipProgress&)>;
@@ -82,12 +92,17 @@ class TRipSession {
 
   // Rips every audio track, writes the cue sheet and the log; what came of it.
   TRipResult Run();
+  // Finds the drive's read offset from a disc the AccurateRip database knows: a track is read
+  // with Range samples more at either end and its v1 sum taken at every offset from -Range to
+  // +Range; the offset nearest 0 whose sum a pressing in the database has. Lookups must be on.
+  TOffsetSearch FindReadOffset(int32_t Range = 5 * 588);
   // Any thread: the rip stops before its next block and removes the file it was writing.
   void Cancel() { cancelled_.store(true); }
 
  private:
   bool RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int64_t TotalFrames,
                 TRipResult& Result);
+  bool Prepare(TRipResult& Result);
   void CheckAccurateRip(TRipResult& Result) const;
   bool ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out, TRipTrack& Noted);
 

@@ -50,6 +50,14 @@ bool ApplySlow(EmulatedDrive& drive, std::string_view argument) {
   return true;
 }
 
+bool ApplyOffset(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty() && argument.front() == '+') argument.remove_prefix(1);
+  const auto samples = ParseNumber<int32_t>(argument);
+  if (!samples || *samples < -100000 || *samples > 100000) return false;
+  drive.SetReadOffset(*samples);
+  return true;
+}
+
 bool ApplyRemove(EmulatedDrive& drive, std::string_view argument) {
   if (!argument.empty()) return false;
   drive.RemoveDisc();
@@ -67,6 +75,7 @@ constexpr FaultKind kFaultKinds[] = {
     {"hang", ApplyHang},
     {"slow", ApplySlow},
     {"remove", ApplyRemove},
+    {"offset", ApplyOffset},
 };
 
 // "target:name=argument" or "target:name".

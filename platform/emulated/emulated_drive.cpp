@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/aspi/cd_text_format.h"
 #include "platform/aspi/scsi_opcodes.h"
@@ -103,6 +104,34 @@ CommandResult EmulatedDrive::ReadToc(ScsiCommand& command) {
   return AnswerReadToc(disc_->layout(), command);
 }
 
+namespace {
+
+// Each whole audio frame of the transfer is replaced by the disc's bytes Offset samples
+// before it, taken from the frames around it.
+void ShiftAudio(const CueImage& disc, int32_t offset, const ReadCdRequest& request,
+                ScsiCommand& command) {
+  constexpr int64_t kFrame = kFrameBytes;
+  const int64_t shift = int64_t{offset} * 4;
+  std::vector<uint8_t> pair(2 * kFrame);
+  for (int64_t i = 0; (i + 1) * kFrame <= command.transferred; ++i) {
+    const int64_t lba = request.lba + i;
+    if (disc.TrackOf(static_cast<int32_t>(lba)).mode != TrackMode::kAudio) continue;
+    const int64_t from = lba * kFrame - shift;
+    const int64_t first = from >= 0 ? from / kFrame : -((-from + kFrame - 1) / kFrame);
+    for (int k = 0; k < 2; ++k) {
+      uint8_t* half = pair.data() + k * kFrame;
+      const int64_t source = first + k;
+      const bool audio = source >= 0 && source < disc.layout().leadOutLba &&
+                         disc.TrackOf(static_cast<int32_t>(source)).mode == TrackMode::kAudio;
+      if (!audio || !disc.ReadFrame(static_cast<int32_t>(source), half))
+        std::fill(half, half + kFrame, 0);
+    }
+    std::memcpy(command.data + i * kFrame, pair.data() + (from - first * kFrame), kFrame);
+  }
+}
+
+}  // namespace
+
 CommandResult EmulatedDrive::ReadCd(ScsiCommand& command) {
   const CommandResult result = ReadCdFrames(command);
   if (readsBeforeRemoval_ && --*readsBeforeRemoval_ <= 0) TakeDiscOut();
@@ -118,7 +147,9 @@ CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
       unreadable_.begin(), unreadable_.end(),
       [&](const auto& range) { return request.lba <= range.second && range.first < end; });
   if (unreadable) return kUnrecoveredReadError;
-  return TransferReadCd(*disc_, request, command, scratch_.data());
+  const CommandResult result = TransferReadCd(*disc_, request, command, scratch_.data());
+  if (!result && readOffset_ != 0) ShiftAudio(*disc_, readOffset_, request, command);
+  return result;
 }
 
 // MMC START STOP UNIT, byte 4: LoEj (bit 1) moves the tray, Start (bit 0) says which way;
@@ -207,8 +238,14 @@ void EmulatedDrive::SetDelay(std::chrono::milliseconds delay) {
   delay_ = delay;
 }
 
+void EmulatedDrive::SetReadOffset(int32_t samples) {
+  std::lock_guard lock(mutex_);
+  readOffset_ = samples;
+}
+
 void EmulatedDrive::ClearFaults() {
   std::lock_guard lock(mutex_);
+  readOffset_ = 0;
   unreadable_.clear();
   readsBeforeRemoval_.reset();
   hangOpcode_.reset();

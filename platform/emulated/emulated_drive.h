@@ -17,6 +17,8 @@
 //   T:hang=OP                the next command with opcode OP (hex, e.g. BE) never completes
 //                            until it is cancelled; T:hang=all: the next command of any kind
 //   T:slow=MS                every command takes MS milliseconds longer
+//   T:offset=N               audio is read with a read offset of N samples (+48: each frame
+//                            comes 48 samples early), as most drives do
 // for example "0:unreadable=1000-1015,0:remove-after-reads=20,1:hang=BE". An item that does
 // not parse, or names a drive that does not exist, is noted on standard error and ignored.
 #pragma once
@@ -66,6 +68,9 @@ class EmulatedDrive {
   void RemoveDiscAfterReads(int reads);
   void HangNextCommand(int opcode = kAnyOpcode);
   void SetDelay(std::chrono::milliseconds delay);
+  // Audio is read Samples stereo samples early (a drive whose read offset is +Samples), or late
+  // for a negative count; samples before the disc or after its audio come as zeros.
+  void SetReadOffset(int32_t samples);
   // Clears every fault; a command held by a hang then runs normally.
   void ClearFaults();
   // Returns once a command is being held by a hang fault.
@@ -98,6 +103,7 @@ class EmulatedDrive {
   std::optional<int> hangOpcode_;
   bool hung_ = false;
   std::chrono::milliseconds delay_{0};
+  int32_t readOffset_ = 0;
   bool executing_ = false;
   bool cancelRequested_ = false;
   std::array<uint8_t, kFrameBytes> scratch_{};

@@ -4,7 +4,8 @@
 # accurate, with the best pressing's confidence; one wrong CRC: that track not accurate; no
 # file (404): not in the database; hostile files (cut short, a wrong track count, over the
 # size limit): not checked, with the reason, and the rip itself kept; lookups switched off:
-# nothing is sent.
+# nothing is sent. A drive with a read offset of +48 samples: not accurate without it, accurate
+# with it given or found by --find-offset.
 #   engine_accuraterip.sh VELORA_ENGINE IMAGE.cue
 set -euo pipefail
 engine=$1 cue=$(realpath "$2")
@@ -27,7 +28,7 @@ base=http://127.0.0.1:$(cat "$work/port")
 # case  expected lines of the log, "|"-separated
 rip() {
   rm -rf "$work/rip"
-  VELORA_ACCURATERIP_URL=$base/$1/ "$engine" --rip "$work/rip" --format wav >"$work/out" 2>&1 ||
+  VELORA_ACCURATERIP_URL=$base/$1/ "$engine" --rip "$work/rip" --format wav "${@:2}" >"$work/out" 2>&1 ||
     fail "$1: status $?: $(cat "$work/out")"
   log=$(ls "$work"/rip/*.log)
 }
@@ -55,9 +56,29 @@ for hostile in truncated wrongcount huge; do
   echo "$hostile: $(verdicts | cut -d'|' -f1)"
 done
 
+# A drive that reads 48 samples early: without its offset the rip is not accurate; with it
+# (given, or kept by --find-offset as the drive's setting) it is, and the WAV files hold the
+# disc's bytes as a drive without an offset reads them.
+export VELORA_DISC_FAULTS=0:offset=+48
+cp -r "$work/rip" "$work/exact"
+rip good
+[ "$(verdicts | tr '|' '\n' | sort -u)" = "not accurate" ] || fail "offset +48 read as 0: $(verdicts)"
+rip good --read-offset 48
+[ "$(verdicts | tr '|' '\n' | grep -c '^accurate')" -eq 5 ] || fail "offset +48 set: $(verdicts)"
+for f in "$work"/exact/*.wav; do cmp "$f" "$work/rip/$(basename "$f")" || fail "+48: $f differs"; done
+grep -q "^Read offset: 48 samples" "$log" || fail "the log does not name the offset"
+VELORA_ACCURATERIP_URL=$base/good/ "$engine" --find-offset >"$work/out" 2>&1 ||
+  fail "--find-offset: status $?: $(cat "$work/out")"
+grep -q "read offset of VELORA EMULATED CD-ROM: +48 samples" "$work/out" || fail "found: $(cat "$work/out")"
+rip good
+[ "$(verdicts | tr '|' '\n' | grep -c '^accurate')" -eq 5 ] || fail "the kept offset: $(verdicts)"
+grep -q "^Read offset: 48 samples" "$log" || fail "the kept offset was not used"
+unset VELORA_DISC_FAULTS
+echo "PASS: offset +48 not accurate, accurate when set, found and kept"
+
 # Switched off: nothing is sent.
 mkdir -p "$XDG_CONFIG_HOME/velora"
-printf '[velora\\Option]\n"lookup" = sz:"0"\n' >"$XDG_CONFIG_HOME/velora/user.reg"
+printf '"lookup" = sz:"0"\n' >>"$XDG_CONFIG_HOME/velora/user.reg"
 before=$(wc -l <"$work/requests.log")
 rip good
 [ "$(wc -l <"$work/requests.log")" -eq "$before" ] || fail "switched off, a request was sent"

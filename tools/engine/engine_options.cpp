@@ -28,7 +28,10 @@ const char* const kUsageHead =
     "  --rip FOLDER       rip every audio track into FOLDER, without effects, at the\n"
     "                     drive's pace: 'NN - Title.flac', a cue sheet and a log\n"
     "  --format F         flac or wav, for --rip; default flac\n"
-    "  --read-offset N    the drive's read offset in samples, for --rip; default 0\n";
+    "  --read-offset N    the drive's read offset in samples, for --rip; default: the\n"
+    "                     drive's setting, which --find-offset keeps\n"
+    "  --find-offset      find the drive's read offset from a disc the AccurateRip\n"
+    "                     database knows, print it and keep it as the drive's setting\n";
 const char* const kUsageTail =
     "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
     "                     recorded (the disc's loading does not count)\n"
@@ -139,6 +142,10 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(EngineUsage().c_str(), stdout);
       std::exit(0);
+    }
+    if (arg == "--find-offset") {
+      options.findOffset = true;
+      continue;
     }
     const TEffect* effect = EffectWithOption(arg);
     if (effect && effect->Positions.empty()) {

@@ -24,7 +24,8 @@ struct EngineOptions {
   std::optional<double> seconds;
   std::string ripFolder;  // --rip: rip the disc into this folder instead of playing
   bool ripWav = false;
-  int readOffset = 0;
+  std::optional<int> readOffset;  // none: the drive's setting
+  bool findOffset = false;
 };
 
 // The usage text, --help's output.

@@ -78,7 +78,7 @@ int Rip(const EngineOptions& options) {
   TRipOptions rip;
   rip.Folder = options.ripFolder;
   rip.Format = options.ripWav ? TRipFormat::kWav : TRipFormat::kFlac;
-  rip.ReadOffset = options.readOffset;
+  rip.ReadOffset = options.readOffset.value_or(ReadOffsetSetting(DriveModel()));
   const bool terminal = isatty(STDERR_FILENO) != 0;
   int lastTrack = 0;
   int lastPercent = -1;
@@ -118,6 +118,21 @@ int Rip(const EngineOptions& options) {
   }
   std::fprintf(stderr, "velora-engine: the rip failed: %s\n", result.Error.c_str());
   return result.Error == kRipDiscUnreadable ? kExitDisc : kExitWaveFileFailed;
+}
+
+// Finds the drive's read offset and keeps it as its setting.
+int FindOffset() {
+  TRipSession session({}, {});
+  const TOffsetSearch search = session.FindReadOffset();
+  if (!search.Found) {
+    std::fprintf(stderr, "velora-engine: the read offset was not found: %s\n",
+                 search.Error.c_str());
+    return kExitDisc;
+  }
+  const std::string model = DriveModel();
+  std::printf("read offset of %s: %+d samples\n", model.c_str(), search.Offset);
+  std::fflush(stdout);
+  return SaveReadOffsetSetting(model, search.Offset) ? kExitDone : kExitWaveFileFailed;
 }
 
 class EngineRun {
@@ -204,6 +219,10 @@ class EngineRun {
   void Start() {
     started_ = true;
     ReportTexts("disc ", DiscTitles.Title, DiscTitles.Performer);
+    if (options_.findOffset) {
+      Finish(FindOffset());
+      return;
+    }
     if (!options_.ripFolder.empty()) {
       Finish(Rip(options_));
       return;
@@ -227,8 +246,8 @@ class EngineRun {
   void Finish(int status) {
     if (finished_) return;
     finished_ = true;
-    if (options_.ripFolder.empty() && (status == kExitDone || status > kExitSignalBase) &&
-        !Sounded()) {
+    if (options_.ripFolder.empty() && !options_.findOffset &&
+        (status == kExitDone || status > kExitSignalBase) && !Sounded()) {
       std::fprintf(stderr, "velora-engine: the run ended before any sound was %s\n",
                    EffectSettings.RecordOn ? "recorded" : "played");
       if (status == kExitDone) status = kExitNothingPlayed;
@@ -312,7 +331,8 @@ int main(int argc, char** argv) {
   AutoPlay = false;
   ApplyEffects(options);
   ReportTrackStarts();
-  const bool silent = !options.recordFile.empty() || !options.ripFolder.empty();
+  const bool silent =
+      !options.recordFile.empty() || !options.ripFolder.empty() || options.findOffset;
   if (!engine.Start(silent ? TEngineSound::kRecordingOnly : TEngineSound::kDevice)) {
     std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
     return kExitNoSoundDevice;
