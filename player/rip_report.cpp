@@ -72,6 +72,7 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
   log += "Drive: " + (Result.Drive.empty() ? std::string("(unnamed)") : Result.Drive) + "\n";
   log += "Read offset: " + std::to_string(Options.ReadOffset) + " samples\n";
   log += std::string("Format: ") + (Options.Format == TRipFormat::kFlac ? "FLAC" : "WAV") + "\n";
+  log += std::string("Secure mode: ") + (Options.Secure ? "on" : "off") + "\n";
   if (!DiscTitles.Title.empty()) log += "Disc: " + DiscTitles.Title + "\n";
   if (!Result.MusicBrainzDiscId.empty())
     log += "MusicBrainz disc ID: " + Result.MusicBrainzDiscId + "\n";
@@ -87,6 +88,15 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
       log += "  Zeros beyond the disc's ends (read offset): " + std::to_string(track.ZeroSamples) +
              " samples\n";
     }
+    const auto blocks = [&log](const char* what, const std::vector<int64_t>& first, int32_t count) {
+      if (count == 0) return;
+      log += std::string("  ") + what + " (16 frames from each): " + std::to_string(count) + ":";
+      for (int64_t frame : first)
+        log += " " + std::to_string(frame);
+      log += static_cast<std::size_t>(count) > first.size() ? " ...\n" : "\n";
+    };
+    blocks("Blocks read again until two reads agreed", track.ReReadBlocks, track.ReReadCount);
+    blocks("Blocks whose reads never agreed", track.UnconfirmedBlocks, track.UnconfirmedCount);
     const TUnreadableFrames& bad = track.Unreadable;
     if (bad.Frames > 0) {
       unreadable = true;

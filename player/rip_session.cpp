@@ -325,6 +325,40 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
   return true;
 }
 
+namespace {
+
+void Name(std::vector<int64_t>& Blocks, int32_t& Count, int64_t First) {
+  ++Count;
+  if (Blocks.size() < TRipTrack::kMaxNamedBlocks) Blocks.push_back(First);
+}
+
+}  // namespace
+
+// The block's frames are read again, each time after a read far from them (10000 frames,
+// 23 MB, more than a drive's cache holds), until a read equals one before it.
+void TRipSession::Confirm(int64_t First, uint32_t Count, uint8_t* Into, TRipTrack& Noted) {
+  const std::size_t bytes = std::size_t{Count} * kFrameBytes;
+  std::vector<std::vector<uint8_t>> reads{std::vector<uint8_t>(Into, Into + bytes)};
+  std::vector<uint8_t> elsewhere(kFrameBytes);
+  const int64_t away = First >= 10000 ? First - 10000 : std::min(First + 10000, discEndFrame_ - 1);
+  for (int attempt = 1; attempt < kSecureReads; ++attempt) {
+    CdRom->ReadCD(static_cast<uint32_t>(away), 1, elsewhere.data(), kFrameBytes);
+    std::vector<uint8_t> again(bytes);
+    if (!CdRom->ReadCD(static_cast<uint32_t>(First), Count, again.data(),
+                       static_cast<uint32_t>(bytes)))
+      continue;
+    for (const std::vector<uint8_t>& earlier : reads) {
+      if (earlier != again) continue;
+      std::memcpy(Into, again.data(), bytes);
+      if (attempt > 1) Name(Noted.ReReadBlocks, Noted.ReReadCount, First);
+      return;
+    }
+    reads.push_back(std::move(again));
+  }
+  std::memcpy(Into, reads.back().data(), bytes);
+  Name(Noted.UnconfirmedBlocks, Noted.UnconfirmedCount, First);
+}
+
 // The samples from FirstSample (of the drive's, offset included): the frames that hold them
 // are read, frames before the disc's start or after its audio are zeros, and frames the drive
 // will not give are rescued as the streaming thread rescues them.
@@ -351,6 +385,7 @@ bool TRipSession::ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out
     bool read = false;
     for (int attempt = 0; attempt < kReadAttempts && !read; ++attempt)
       read = CdRom->ReadCD(static_cast<uint32_t>(readFirst), count, into, count * kFrameBytes);
+    if (read && options_.Secure) Confirm(readFirst, count, into, Noted);
     if (!read) {
       if (!CdRom->TestUnitReady()) return false;
       RescueFrames(

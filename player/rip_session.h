@@ -30,7 +30,12 @@ struct TRipOptions {
   TRipFormat Format = TRipFormat::kFlac;
   // The drive's read offset in samples: sample s of the disc is read as the drive's s + offset.
   int32_t ReadOffset = 0;
+  // Every block read twice, the drive's cache defeated between, and again until two reads
+  // agree (at most kSecureReads reads).
+  bool Secure = false;
 };
+
+inline constexpr int kSecureReads = 8;
 
 struct TRipProgress {
   int32_t Track = 0;       // the player's track number
@@ -51,6 +56,14 @@ struct TRipTrack {
   // samples beyond the disc's ends that the read offset asked for, which went in as zeros.
   TUnreadableFrames Unreadable;
   int64_t ZeroSamples = 0;
+  // Secure mode: the first frames of the blocks that needed more than two reads, and of those
+  // whose reads never agreed (the last read kept); each list names at most kMaxNamedBlocks,
+  // the counts all.
+  static constexpr std::size_t kMaxNamedBlocks = 32;
+  std::vector<int64_t> ReReadBlocks;
+  int32_t ReReadCount = 0;
+  std::vector<int64_t> UnconfirmedBlocks;
+  int32_t UnconfirmedCount = 0;
   // What the AccurateRip database says of it, when it was asked (TRipResult::AccurateRip).
   TAccurateRipVerdict Verdict;
 };
@@ -104,6 +117,7 @@ class TRipSession {
                 TRipResult& Result);
   bool Prepare(TRipResult& Result);
   void CheckAccurateRip(TRipResult& Result) const;
+  void Confirm(int64_t First, uint32_t Count, uint8_t* Into, TRipTrack& Noted);
   bool ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out, TRipTrack& Noted);
 
   TRipOptions options_;

@@ -149,6 +149,7 @@ CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
   if (unreadable) return kUnrecoveredReadError;
   const CommandResult result = TransferReadCd(*disc_, request, command, scratch_.data());
   if (!result && readOffset_ != 0) ShiftAudio(*disc_, readOffset_, request, command);
+  if (!result) SpoilFirstReads(request.lba, request.count, command);
   return result;
 }
 
@@ -238,6 +239,25 @@ void EmulatedDrive::SetDelay(std::chrono::milliseconds delay) {
   delay_ = delay;
 }
 
+void EmulatedDrive::SpoilFirstReads(int32_t lba0, int64_t count, ScsiCommand& command) {
+  for (const auto& [first, last] : flaky_) {
+    const int64_t from = std::max<int64_t>(first, lba0);
+    const int64_t to = std::min<int64_t>(last, int64_t{lba0} + count - 1);
+    for (int64_t lba = from; lba <= to; ++lba) {
+      const int64_t at = (lba - lba0) * int64_t{kFrameBytes};
+      if (at + int64_t{kFrameBytes} > command.transferred) break;
+      if (!flakyRead_.insert(static_cast<int32_t>(lba)).second) continue;
+      for (int64_t b = 0; b < 64; ++b)
+        command.data[at + b] ^= 0x5A;
+    }
+  }
+}
+
+void EmulatedDrive::AddFlakyRange(int32_t firstLba, int32_t lastLba) {
+  std::lock_guard lock(mutex_);
+  flaky_.emplace_back(firstLba, lastLba);
+}
+
 void EmulatedDrive::SetReadOffset(int32_t samples) {
   std::lock_guard lock(mutex_);
   readOffset_ = samples;
@@ -246,6 +266,8 @@ void EmulatedDrive::SetReadOffset(int32_t samples) {
 void EmulatedDrive::ClearFaults() {
   std::lock_guard lock(mutex_);
   readOffset_ = 0;
+  flaky_.clear();
+  flakyRead_.clear();
   unreadable_.clear();
   readsBeforeRemoval_.reset();
   hangOpcode_.reset();

@@ -3,7 +3,8 @@
 # cd-paranoia reads them, carries its tags and the cached front cover (metaflac --list), and
 # the folder holds a cue sheet and a log of the rip; a WAV rip holds the same bytes; titles
 # that name other folders or devices give files inside the folder; a rip cancelled by SIGINT
-# leaves no file under a track's name that is not whole, and no temporary file.
+# leaves no file under a track's name that is not whole, and no temporary file; secure mode
+# reads frames right that a first read gets wrong.
 #   engine_disc_rip.sh VELORA_ENGINE IMAGE.cue
 set -euo pipefail
 set -m  # a background job of a script would otherwise start with SIGINT ignored
@@ -55,6 +56,30 @@ done
 cue_out=$(ls "$work"/flac/*.cue)
 [ "$(grep -c '^FILE ".*\.flac" WAVE$' "$cue_out")" -eq "$last" ] || fail "cue sheet: $(cat "$cue_out")"
 echo "PASS: FLAC and WAV rips hold the disc's bytes, tags and cover; cue sheet of $last files"
+
+# A drive that reads frames 2000-2040 wrong the first time and cannot read frame 3000: read
+# once, the file differs from the disc; in secure mode it holds the disc's bytes but frame
+# 3000, which is silence, and the log names the blocks read again and the frame unreadable.
+export VELORA_DISC_FAULTS=0:flaky=2000-2040
+"$engine" --rip "$work/once" --format wav >"$work/out" || fail "flaky rip: status $?"
+cmp -s "$work/once/$(basename "$(ls "$work"/first/01*.wav)")" "$(ls "$work"/first/01*.wav)" &&
+  fail "the flaky frames read right the first time: the fault is not there"
+export VELORA_DISC_FAULTS=0:flaky=2000-2040,0:unreadable=3000
+status=0; "$engine" --rip "$work/secure" --format wav --secure >"$work/out" || status=$?
+[ "$status" -eq 5 ] || fail "secure rip with an unreadable frame: status $status"
+unset VELORA_DISC_FAULTS
+log=$(ls "$work"/secure/*.log)
+grep -q "^  Blocks read again until two reads agreed (16 frames from each): 3: 2000 2016 2032$" "$log" ||
+  fail "secure log: $(cat "$log")"
+grep -q "^  Unreadable frames, silence in the file: 1: 3000-3000$" "$log" || fail "unreadable: $(cat "$log")"
+first=$(ls "$work"/first/01*.wav)
+ours=$work/secure/$(basename "$first")
+start=$(awk '$1 == "INDEX" && $2 == "01" {split($3, t, ":"); print (t[1] * 60 + t[2]) * 75 + t[3]; exit}' "$cue")
+at=$(( 44 + (3000 - start) * 2352 ))
+cmp -n "$at" "$ours" "$first" || fail "secure rip differs before the unreadable frame"
+cmp -i "$((at + 2352))" "$ours" "$first" || fail "secure rip differs after the unreadable frame"
+[ -z "$(tail -c +"$((at + 1))" "$ours" | head -c 2352 | tr -d '\0')" ] || fail "frame 3000 is not silence"
+echo "PASS: secure mode reads the flaky frames right and names them"
 
 # Titles that would leave the folder, name a device or mean nothing on a file system.
 hostile=$work/hostile.cue

@@ -28,6 +28,8 @@ const char* const kUsageHead =
     "  --rip FOLDER       rip every audio track into FOLDER, without effects, at the\n"
     "                     drive's pace: 'NN - Title.flac', a cue sheet and a log\n"
     "  --format F         flac or wav, for --rip; default flac\n"
+    "  --secure           for --rip: every block read twice, the drive's cache defeated\n"
+    "                     between, and again until two reads agree\n"
     "  --read-offset N    the drive's read offset in samples, for --rip; default: the\n"
     "                     drive's setting, which --find-offset keeps\n"
     "  --find-offset      find the drive's read offset from a disc the AccurateRip\n"
@@ -143,8 +145,8 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
       std::fputs(EngineUsage().c_str(), stdout);
       std::exit(0);
     }
-    if (arg == "--find-offset") {
-      options.findOffset = true;
+    if (arg == "--find-offset" || arg == "--secure") {
+      (arg == "--secure" ? options.secure : options.findOffset) = true;
       continue;
     }
     const TEffect* effect = EffectWithOption(arg);

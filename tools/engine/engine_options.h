@@ -26,6 +26,7 @@ struct EngineOptions {
   bool ripWav = false;
   std::optional<int> readOffset;  // none: the drive's setting
   bool findOffset = false;
+  bool secure = false;
 };
 
 // The usage text, --help's output.

@@ -78,6 +78,7 @@ int Rip(const EngineOptions& options) {
   TRipOptions rip;
   rip.Folder = options.ripFolder;
   rip.Format = options.ripWav ? TRipFormat::kWav : TRipFormat::kFlac;
+  rip.Secure = options.secure;
   rip.ReadOffset = options.readOffset.value_or(ReadOffsetSetting(DriveModel()));
   const bool terminal = isatty(STDERR_FILENO) != 0;
   int lastTrack = 0;
