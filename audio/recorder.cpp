@@ -46,7 +46,7 @@ std::unique_ptr<TRecordContainer> NewContainer(platform::TFileHandle File) {
 
 // Opening a disc's own file for writing would empty it under the drive that plays it.
 bool IsDiscImageFile(const std::string& FileName) {
-  for (const std::string& ImageFile : aspi::OpenImageFiles()) {
+  for (const std::string& ImageFile : emulated::OpenImageFiles()) {
     if (platform::IsSameFile(FileName, ImageFile)) {
       ShowMessage("Can't record onto " + ImageFile + ": it is the disc being played");
       return true;

@@ -90,10 +90,11 @@ void VOBU::StreamBlock() {
 
 bool VOBU::ReadBlock() {
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (CdRom->ReadCD(static_cast<uint32_t>(CurrentFrame), static_cast<uint32_t>(blockFrames_),
-                      BlockBuffer, static_cast<uint32_t>(blockLength_))) {
-      return true;
-    }
+    const bool read =
+        CdRom->ReadCD(static_cast<uint32_t>(CurrentFrame), static_cast<uint32_t>(blockFrames_),
+                      BlockBuffer, static_cast<uint32_t>(blockLength_));
+    CdRom->BlockReadFailures_.Note(*CdRom, read);
+    if (read) return true;
   }
   return false;
 }

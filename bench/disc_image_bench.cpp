@@ -28,7 +28,7 @@ void ReportRealtime(benchmark::State& state) {
 void OpenCueOurs(benchmark::State& state) {
   for (auto _ : state) {
     std::string error;
-    auto image = aspi::CueImage::Open(VELORA_DEMO_CUE, error);
+    auto image = emulated::CueImage::Open(VELORA_DEMO_CUE, error);
     if (!image) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(image);
   }
@@ -48,7 +48,7 @@ BENCHMARK(OpenCueLibcdio);
 void ReadBlockThroughDriveStack(benchmark::State& state) {
   aspi::HostAdapterList adapters;
   adapters.push_back(
-      std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{VELORA_DEMO_CUE}));
+      std::make_unique<emulated::EmulatedHostAdapter>(std::vector<std::string>{VELORA_DEMO_CUE}));
   aspi::InstallHostAdapters(std::move(adapters));
   {
     TCdRom drive;

@@ -24,7 +24,7 @@ class ScratchedDrive {
  public:
   explicit ScratchedDrive(bool scratched) {
     auto adapter =
-        std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{VELORA_DEMO_CUE});
+        std::make_unique<emulated::EmulatedHostAdapter>(std::vector<std::string>{VELORA_DEMO_CUE});
     if (scratched) adapter->Drive(0).AddUnreadableRange(1000, 1000);
     aspi::HostAdapterList adapters;
     adapters.push_back(std::move(adapter));

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <iterator>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/event.h"
 #include "platform/message_loop.h"
+#include "platform/scsi/byte_order.h"
 
 using namespace aspi;
+using namespace scsi;
 
 const char* const ASPIErrorText[] = {
     "Err_None",
@@ -225,7 +226,9 @@ bool TASPIDevice::ExecSCSICommand(const uint8_t* Cdb, int CdbLength, void* Buffe
 }
 
 // Fixed-format sense data: byte 0 response code, byte 2 flags and sense key, byte 3 the
-// first information byte.
+// first information byte. No sense data reads as success: the ASPI layer's sense rule
+// (host_adapter.h) turns a CHECK CONDITION without it into a failed request sense, so only an
+// SS_ERR with GOOD target status arrives here without sense.
 void TASPIDevice::RefineFromSense() {
   const uint8_t* s = FSense;
   if (s[0] == 0) {

@@ -2,10 +2,11 @@
 #include <cstring>
 
 #include "cdrom/aspi_device.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
+using namespace scsi;
 
 bool TASPIDevice::SendCdb6(uint8_t Opcode, uint32_t Address, uint8_t Byte4, void* Buffer,
                            uint32_t BufferLength, uint8_t Direction, uint32_t Timeout) {

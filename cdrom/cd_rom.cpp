@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
+#include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
-using namespace aspi::op;
+using namespace scsi;
+using namespace scsi::op;
 
 namespace {
 

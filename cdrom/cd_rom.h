@@ -7,6 +7,7 @@
 
 #include "cdrom/aspi_device.h"
 #include "cdrom/cd_text.h"
+#include "cdrom/drive_failure_log.h"
 #include "platform/cd_audio.h"
 
 // One descriptor of the table of contents.
@@ -50,6 +51,12 @@ class TCdRom : public TASPIDevice {
   bool LockUnlockCache(bool Lock, uint32_t Lba, uint16_t Blocks);
 
   bool FMediumLocked = false;
+
+  // The failures the player goes on without, told to the log once each. The disc load's and
+  // the tray's belong to the user-interface thread, the block read's to the streaming thread.
+  TDriveFailureLog DiscLoadFailures_{"disc load"};
+  TDriveFailureLog BlockReadFailures_{"block read"};
+  TDriveFailureLog TrayFailures_{"tray"};
 
  private:
   void ReleaseDevice();

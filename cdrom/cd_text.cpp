@@ -1,9 +1,9 @@
 #include "cdrom/cd_text.h"
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
-using namespace aspi;
+using namespace scsi;
 
 namespace {
 

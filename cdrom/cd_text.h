@@ -1,5 +1,5 @@
 // CD-Text: the titles and performers a disc carries in the lead-in, as READ TOC format 5
-// returns them (platform/aspi/cd_text_format.h has the layout of the packs). Only the first
+// returns them (platform/scsi/cd_text_format.h has the layout of the packs). Only the first
 // language block is read, and only in ISO 8859-1 or ASCII.
 #pragma once
 

@@ -1,13 +1,15 @@
 #include "cdrom/drive_list.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cdrom/aspi_setting.h"
 #include "platform/aspi/host_adapter.h"
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
+#include "platform/sg/sg_linux.h"
+#include "platform/transports/transport_table.h"
 
 std::unique_ptr<TCdRom> CdRom;
 int32_t DriveCount = 0;
@@ -61,14 +63,17 @@ void FindCdRomDrives() {
     DriveAddresses[i] = TDriveAddress{0, 0, 0};
     DriveAnswered[i] = false;
   }
+  // The layer finds its adapters through the transport table on its first use, which is the
+  // drive object's construction, unless a test installed its own.
+  aspi::SetHostAdapterSource(transports::DiscoverHostAdapters);
   // The object lives until the process ends; a second scan (tests) replaces it.
   CdRom = std::make_unique<TCdRom>();
   const int32_t found = CdRom->EnumDevices(DTYPE_CDROM, AddFoundDrive);
   if (found > DriveCount) {
-    std::fprintf(stderr,
-                 "velora: %d CD-ROM drives found (each disc image counts as one); only the first "
-                 "%d are listed, %d left out\n",
-                 found, kMaxDrives, found - DriveCount);
+    platform::Log(platform::LogLevel::warning,
+                  "velora: %d CD-ROM drives found (each disc image counts as one); only the "
+                  "first %d are listed, %d left out",
+                  found, kMaxDrives, found - DriveCount);
   }
   if (DriveCount == 0) ShowMessage(NoDriveMessage());
   ProgramFolder = ProgramFolderOf(ProgramFilePath());

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -18,6 +17,7 @@
 
 #include "metadata/musicbrainz_reply.h"
 #include "platform/file_io.h"
+#include "platform/log.h"
 #include "platform/registry/config_home.h"
 
 namespace {
@@ -69,10 +69,10 @@ bool WriteCacheFile(const std::string& path, const QByteArray& contents) {
     const std::string folder = TitleCacheFolder();
     const std::lock_guard lock(mutex);
     if (noted.insert(folder).second) {
-      std::fprintf(stderr,
-                   "velora: cannot write the title cache in %s (%s); the titles found are kept "
-                   "for this run only\n",
-                   folder.c_str(), std::strerror(error));
+      platform::Log(platform::LogLevel::warning,
+                    "velora: cannot write the title cache in %s (%s); the titles found are kept "
+                    "for this run only",
+                    folder.c_str(), std::strerror(error));
     }
     return false;
   }

@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/aspi/aspi.h"
+#include "platform/handle.h"
 
 namespace platform {
-
-using aspi::HANDLE;
 
 inline constexpr uint32_t WAIT_OBJECT_0 = 0;
 inline constexpr uint32_t WAIT_TIMEOUT = 258;

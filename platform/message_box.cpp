@@ -1,7 +1,8 @@
 #include "platform/message_box.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace {
 TMessageHandler& Handler() {
@@ -18,6 +19,6 @@ void ShowMessage(const std::string& text) {
   if (Handler()) {
     Handler()(text);
   } else {
-    std::fprintf(stderr, "velora: %s\n", text.c_str());
+    platform::Log(platform::LogLevel::error, "velora: %s", text.c_str());
   }
 }

@@ -52,7 +52,13 @@ void ReadTitles(const TTocData& toc, const uint8_t (&discNumbers)[kTrackSlots]) 
 void LoadDisc() {
   SelectActiveDrive(ActiveDrive);
   TTocData toc;
-  if (!CdRom || !CdRom->ReadTOC(false, 0, toc)) {
+  if (!CdRom) {
+    PlayState = psNoDisc;
+    return;
+  }
+  const bool read = CdRom->ReadTOC(false, 0, toc);
+  CdRom->DiscLoadFailures_.Note(*CdRom, read);
+  if (!read) {
     PlayState = psNoDisc;
     return;
   }

@@ -1,8 +1,8 @@
 #include "settings/settings.h"
 
-#include <cstdio>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/registry/command_line.h"
@@ -48,7 +48,7 @@ int32_t ReadSettingInteger(const std::string& name, int32_t fallback) {
   if (const auto text = section.ReadString(name)) return ParseIntegerText(*text).value_or(fallback);
   if (const auto number = section.ReadInteger(name)) return static_cast<int32_t>(*number);
   if (section.GetDataType(name) != platform::rdUnknown) {
-    std::fprintf(stderr, "velora: Invalid data type for '%s'\n", name.c_str());
+    platform::Log(platform::LogLevel::warning, "velora: Invalid data type for '%s'", name.c_str());
   }
   return fallback;
 }

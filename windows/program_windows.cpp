@@ -32,8 +32,12 @@ void CreateProgramWindows() {
   Form5 = new TForm5;
   Form6 = new TForm6(Form1);
   Form7 = new TForm7(Form1);
-  BelongToMainWindow(Form4);
-  BelongToMainWindow(Form5);
+  if (SideWindowsInSurface()) {
+    Form1->TakeSideWindows();
+  } else {
+    BelongToMainWindow(Form4);
+    BelongToMainWindow(Form5);
+  }
 }
 
 void DestroyProgramWindows() {

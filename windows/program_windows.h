@@ -5,7 +5,9 @@
 // Makes the main window (whose construction starts the player), the effects panel, the program
 // editor, the About box and the Options dialog, and shows none of them. The panel and the
 // editor are tool windows of the main window (transient for it): the window system keeps them
-// off the taskbar and out of the window switcher, and minimises them with it.
+// off the taskbar and out of the window switcher, and minimises them with it. Where the
+// program cannot place its windows (SideWindowsInSurface) they are parts of the main window's
+// surface instead.
 void CreateProgramWindows();
 // Destroys them in the reverse order and clears their pointers.
 void DestroyProgramWindows();

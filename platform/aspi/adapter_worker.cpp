@@ -92,7 +92,15 @@ void AdapterWorker::LoadCommand(const SRB_ExecSCSICmd& block) {
   std::fill_n(bounce_.begin(), command_.dataLength, uint8_t{0});
 }
 
+void ApplySenseRule(ScsiCommand& command) {
+  if (command.srbStatus == SS_ERR && command.haStat == HASTAT_OK &&
+      command.targStat == STATUS_CHKCOND && command.sense[0] == 0) {
+    command.haStat = HASTAT_REQUEST_SENSE_FAILED;
+  }
+}
+
 void AdapterWorker::Complete(SRB_ExecSCSICmd* block) {
+  ApplySenseRule(command_);
   block->SRB_HaStat = command_.haStat;
   block->SRB_TargStat = command_.targStat;
   const std::size_t senseBytes = std::min<std::size_t>(block->SRB_SenseLen, kSenseAreaSize);

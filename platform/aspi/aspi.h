@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/handle.h"
+
 namespace aspi {
 
-using HANDLE = void*;
+using platform::HANDLE;
 
 // The peripheral device type of CD-ROM (and DVD) drives, in SRB_DeviceType and INQUIRY.
 inline constexpr uint8_t DTYPE_CDROM = 5;

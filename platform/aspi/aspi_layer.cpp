@@ -1,6 +1,6 @@
-// The ASPI entry points over the host adapters. The adapter table is built on first use
-// (or installed by a test) and then only read; installing a new table while commands are in
-// flight is not supported.
+// The ASPI entry points over the host adapters. The adapter table is taken from the source
+// on first use (or installed by a test) and then only read; installing a new table while commands
+// are in flight is not supported.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -34,18 +34,25 @@ class Layer {
     discovered_ = true;
   }
 
+  void SetSource(HostAdapterSource source) {
+    std::lock_guard lock(mutex_);
+    source_ = source;
+  }
+
  private:
   void EnsureDiscovered() {
     std::lock_guard lock(mutex_);
     if (discovered_) return;
     discovered_ = true;
-    for (auto& adapter : DiscoverHostAdapters()) {
+    if (!source_) return;
+    for (auto& adapter : source_()) {
       if (adapter) workers_.push_back(std::make_unique<AdapterWorker>(std::move(adapter)));
     }
   }
 
   std::mutex mutex_;
   bool discovered_ = false;
+  HostAdapterSource source_ = nullptr;
   std::vector<std::unique_ptr<AdapterWorker>> workers_;
 };
 
@@ -124,6 +131,10 @@ void AbortCommand(const SRB_Abort& block) {
 
 void InstallHostAdapters(HostAdapterList adapters) {
   TheLayer().Install(std::move(adapters));
+}
+
+void SetHostAdapterSource(HostAdapterSource source) {
+  TheLayer().SetSource(source);
 }
 
 uint32_t GetASPI32SupportInfo() {

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/aspi/aspi.h"
+#include "platform/scsi/scsi_sense.h"
 
 namespace aspi {
 
@@ -37,7 +39,9 @@ struct ScsiCommand {
   uint8_t* data = nullptr;
   uint32_t dataLength = 0;
 
-  // Results. The defaults describe a command that completed with GOOD status.
+  // Results. The defaults describe a command that completed with GOOD status. A CHECK
+  // CONDITION comes with the sense bytes the device returned, as they came; for one whose
+  // sense never came back, see ApplySenseRule.
   uint8_t srbStatus = SS_COMP;
   uint8_t haStat = HASTAT_OK;
   uint8_t targStat = STATUS_GOOD;
@@ -60,27 +64,36 @@ class HostAdapter {
 
 using HostAdapterList = std::vector<std::unique_ptr<HostAdapter>>;
 
+// Ends a command with CHECK CONDITION and the code as fixed-format sense data (current error).
+inline void SetCheckCondition(ScsiCommand& command, const scsi::SenseCode& code) {
+  command.srbStatus = SS_ERR;
+  command.haStat = HASTAT_OK;
+  command.targStat = STATUS_CHKCOND;
+  std::memset(command.sense, 0, sizeof command.sense);
+  command.sense[0] = 0x70;  // current error, fixed format
+  command.sense[2] = code.key;
+  command.sense[7] = 10;  // additional sense length: bytes 8..17
+  command.sense[12] = code.asc;
+  command.sense[13] = code.ascq;
+}
+
+// The sense rule: a CHECK CONDITION without sense data (response code 0 in byte 0) is no
+// success. The drive layer reads a check condition by its sense and would take one without
+// sense for a command that went well, so the layer reports it as ASPI's failed request sense
+// (SS_ERR, HASTAT_REQUEST_SENSE_FAILED). The layer applies this to every command a transport
+// has run, before the results reach the request block: a transport reports what it saw and
+// never makes up for it.
+void ApplySenseRule(ScsiCommand& command);
+
 // Replaces the layer's host adapters (stopping the old workers). Tests install fakes and
-// emulated drives with it; the program relies on the first use of the layer, which calls
-// DiscoverHostAdapters.
+// emulated drives with it; the program relies on the first use of the layer, which takes the
+// adapters of its source.
 void InstallHostAdapters(HostAdapterList adapters);
 
-// The machine's drives (SG_IO adapters) followed by the emulated adapter for the images in
-// VELORA_DISC_IMAGES, if any.
-HostAdapterList DiscoverHostAdapters();
-
-// A drive's device node that the last scan of the machine's drives could not open for lack of
-// permission, and the group that owns the node: its name, or its number when it has none;
-// empty when the node could not be examined.
-struct RefusedNode {
-  std::string path;
-  std::string group;
-  bool operator==(const RefusedNode&) const = default;
-};
-
-// The refused node of every drive the last scan of the machine's drives left out for lack of
-// permission, in scan order; empty before the first scan. Each scan replaces the list, and any
-// thread may read it.
-std::vector<RefusedNode> RefusedDriveNodes();
+// What finds the host adapters on the layer's first use, unless adapters were installed
+// before: the transport table above the layer (platform/transports/), which the drive list
+// names. Without a source the layer has no adapters.
+using HostAdapterSource = HostAdapterList (*)();
+void SetHostAdapterSource(HostAdapterSource source);
 
 }  // namespace aspi

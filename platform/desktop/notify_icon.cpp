@@ -1,5 +1,6 @@
 #include "platform/desktop/notify_icon.h"
 
+#include <QDBusInterface>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
@@ -52,7 +53,7 @@ void Forward(const NOTIFYICONDATA& Data, QSystemTrayIcon& Icon) {
   const uint32_t message = Data.uCallbackMessage;
   const uint32_t id = Data.uID;
   QObject::connect(&Icon, &QSystemTrayIcon::activated, &Icon,
-                   [target, message, id](QSystemTrayIcon::ActivationReason Reason) {
+                   [&Icon, target, message, id](QSystemTrayIcon::ActivationReason Reason) {
                      if (!target) return;
                      auto post = [&](uint32_t Mouse) {
                        target->PostMessage(message, id, static_cast<LPARAM>(Mouse));
@@ -63,11 +64,23 @@ void Forward(const NOTIFYICONDATA& Data, QSystemTrayIcon& Icon) {
                          post(WM_LBUTTONDBLCLK);
                          post(WM_LBUTTONUP);
                          break;
-                       case QSystemTrayIcon::Context: post(WM_RBUTTONUP); break;
+                       // A host that opens the icon's menu itself has done the right
+                       // click's work.
+                       case QSystemTrayIcon::Context:
+                         if (Icon.contextMenu() == nullptr) post(WM_RBUTTONUP);
+                         break;
                        case QSystemTrayIcon::MiddleClick: post(WM_MBUTTONUP); break;
                        case QSystemTrayIcon::Unknown: break;
                      }
                    });
+}
+
+// Whether Qt shows the icon as a StatusNotifierItem: it does when a host is registered with
+// the desktop's watcher, and falls back to the XEmbed tray otherwise.
+bool StatusNotifierHost() {
+  QDBusInterface watcher("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                         "org.kde.StatusNotifierWatcher");
+  return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
 }
 
 bool SystemTray(uint32_t Message, const NOTIFYICONDATA& Data) {
@@ -84,6 +97,7 @@ bool SystemTray(uint32_t Message, const NOTIFYICONDATA& Data) {
       auto* icon = new QSystemTrayIcon(Data.hWnd);
       Update(*icon, Data);
       if (Data.uFlags & NIF_MESSAGE) Forward(Data, *icon);
+      if (Data.hMenu != nullptr && StatusNotifierHost()) icon->setContextMenu(Data.hMenu);
       icons.emplace(key, icon);
       icon->show();
       return true;

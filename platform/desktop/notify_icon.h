@@ -5,6 +5,8 @@
 
 #include <QIcon>
 #include <QObject>
+
+class QMenu;
 #include <cstdint>
 #include <functional>
 
@@ -60,6 +62,10 @@ struct NOTIFYICONDATA {
   uint32_t uCallbackMessage = 0;
   QIcon hIcon;
   char szTip[64] = {};  // zero-terminated
+  // The icon's menu, for a notification area that opens menus itself at the icon (a
+  // StatusNotifierItem host: a Wayland client knows neither the cursor nor where the icon is);
+  // one of the XEmbed kind reports the right click instead, as every other click.
+  QMenu* hMenu = nullptr;
 };
 
 // Adds, changes or removes the icon named by hWnd and uID; true when the notification area

@@ -5,7 +5,7 @@
 
 #include "platform/emulated/msf.h"
 
-namespace aspi {
+namespace emulated {
 namespace {
 
 constexpr std::size_t kHeaderOffset = 12;
@@ -104,4 +104,4 @@ void EncodeMode1Sector(int32_t lba, uint8_t* sector) {
   WriteParity(sector + kHeaderOffset, 52, 43, 86, 88, sector + kParityQOffset);
 }
 
-}  // namespace aspi
+}  // namespace emulated

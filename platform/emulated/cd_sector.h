@@ -8,7 +8,7 @@
 
 #include "platform/cd_audio.h"
 
-namespace aspi {
+namespace emulated {
 
 inline constexpr std::size_t kMode1UserDataOffset = 16;
 inline constexpr std::size_t kMode1UserDataBytes = 2048;
@@ -17,4 +17,4 @@ inline constexpr std::size_t kMode1UserDataBytes = 2048;
 // logical block lba (its disc time lba + 150 in BCD, mode 1), EDC, the zero field and ECC.
 void EncodeMode1Sector(int32_t lba, uint8_t* sector);
 
-}  // namespace aspi
+}  // namespace emulated

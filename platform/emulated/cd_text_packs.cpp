@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace scsi;
 namespace {
 
 // Sequence numbers of one block run from 0 to 255; three of them are the size information's.
@@ -170,4 +172,4 @@ std::vector<uint8_t> BuildCdTextPacks(const CueSheet& sheet) {
   return packs;
 }
 
-}  // namespace aspi
+}  // namespace emulated

@@ -8,7 +8,7 @@
 
 #include "platform/emulated/cue_sheet.h"
 
-namespace aspi {
+namespace emulated {
 
 // A text is kept to this many characters, so that one long title cannot crowd out the others.
 inline constexpr std::size_t kCdTextLongestText = 160;
@@ -20,4 +20,4 @@ inline constexpr std::size_t kCdTextLongestText = 160;
 // that fits.
 std::vector<uint8_t> BuildCdTextPacks(const CueSheet& sheet);
 
-}  // namespace aspi
+}  // namespace emulated

@@ -10,7 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/printable_text.h"
 
-namespace aspi {
+namespace emulated {
 namespace {
 
 // Cue sheets are a few kilobytes; a larger file is most likely a BIN named by mistake.
@@ -124,4 +124,4 @@ bool CueImage::ReadUserData(int32_t lba, uint8_t* data) const {
   return ReadSector(extent, lba, raw ? kMode1UserDataOffset : 0, kMode1UserDataBytes, data);
 }
 
-}  // namespace aspi
+}  // namespace emulated

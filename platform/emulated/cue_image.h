@@ -10,7 +10,7 @@
 
 #include "platform/emulated/disc_layout.h"
 
-namespace aspi {
+namespace emulated {
 
 class CueImage {
  public:
@@ -56,4 +56,4 @@ class CueImage {
 // sheet and the BIN files it names. Safe from any thread.
 std::vector<std::string> OpenImageFiles();
 
-}  // namespace aspi
+}  // namespace emulated

@@ -8,7 +8,7 @@
 #include "platform/emulated/msf.h"
 #include "platform/printable_text.h"
 
-namespace aspi {
+namespace emulated {
 namespace {
 
 using Words = std::vector<std::string_view>;
@@ -374,4 +374,4 @@ const CueIndex& IndexOne(const CueTrack& track) {
   return track.indexes[track.indexes.front().number == 0 ? 1 : 0];
 }
 
-}  // namespace aspi
+}  // namespace emulated

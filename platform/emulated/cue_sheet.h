@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace aspi {
+namespace emulated {
 
 enum class TrackMode : uint8_t { kAudio, kMode1, kMode2 };
 
@@ -77,4 +77,4 @@ std::string Quoted(std::string_view text);
 // The CUE position of INDEX 01 of a track (its first INDEX 01 is always present after parsing).
 const CueIndex& IndexOne(const CueTrack& track);
 
-}  // namespace aspi
+}  // namespace emulated

@@ -4,7 +4,7 @@
 
 #include "platform/emulated/msf.h"
 
-namespace aspi {
+namespace emulated {
 namespace {
 
 // The largest disc time a TOC can express: 99:59:74.
@@ -181,4 +181,4 @@ const Extent& ExtentAt(const DiscLayout& layout, int32_t lba) {
   return *(after - 1);
 }
 
-}  // namespace aspi
+}  // namespace emulated

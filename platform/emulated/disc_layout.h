@@ -11,7 +11,7 @@
 
 #include "platform/emulated/cue_sheet.h"
 
-namespace aspi {
+namespace emulated {
 
 struct LayoutTrack {
   int number = 0;
@@ -45,4 +45,4 @@ bool BuildDiscLayout(const CueSheet& sheet, const std::vector<uint64_t>& fileSiz
 // The extent that holds frame lba, 0 <= lba < leadOutLba.
 const Extent& ExtentAt(const DiscLayout& layout, int32_t lba);
 
-}  // namespace aspi
+}  // namespace emulated

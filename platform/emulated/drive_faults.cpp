@@ -2,14 +2,17 @@
 // emulated drives.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 
 #include "platform/emulated/emulated_drive.h"
+#include "platform/log.h"
 #include "platform/parse_number.h"
 #include "platform/printable_text.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
 using platform::ParseNumber;
@@ -119,9 +122,10 @@ void ApplyDriveFaults(std::string_view faults, const std::vector<EmulatedHostAda
     const std::string_view item = faults.substr(0, end);
     faults.remove_prefix(std::min(end + 1, faults.size()));
     if (item.empty() || ApplyFault(item, adapters)) continue;
-    std::fprintf(stderr, "velora: ignoring the disc fault '%s' in VELORA_DISC_FAULTS\n",
-                 platform::PrintableText(item).c_str());
+    platform::Log(platform::LogLevel::warning,
+                  "velora: ignoring the disc fault '%s' in VELORA_DISC_FAULTS",
+                  platform::PrintableText(item).c_str());
   }
 }
 
-}  // namespace aspi
+}  // namespace emulated

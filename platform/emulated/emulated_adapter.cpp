@@ -3,7 +3,10 @@
 
 #include "platform/emulated/emulated_drive.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
 std::vector<std::string> SplitImageList(std::string_view list) {
@@ -66,4 +69,4 @@ HostAdapterList MakeEmulatedAdaptersFromEnvironment() {
   return adapters;
 }
 
-}  // namespace aspi
+}  // namespace emulated

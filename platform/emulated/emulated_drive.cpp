@@ -1,18 +1,21 @@
 #include "platform/emulated/emulated_drive.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/aspi/cd_text_format.h"
-#include "platform/aspi/scsi_opcodes.h"
 #include "platform/emulated/emulated_read_cd.h"
+#include "platform/log.h"
+#include "platform/scsi/cd_text_format.h"
+#include "platform/scsi/scsi_opcodes.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
-using namespace op;
+using namespace scsi::op;
 
 void CompleteGood(ScsiCommand& command) {
   command.srbStatus = SS_COMP;
@@ -171,7 +174,7 @@ CommandResult EmulatedDrive::StartStopUnit(const ScsiCommand& command) {
 bool EmulatedDrive::Load(const std::string& cuePath) {
   std::string error;
   disc_ = CueImage::Open(cuePath, error);
-  if (!disc_) std::fprintf(stderr, "velora: %s\n", error.c_str());
+  if (!disc_) platform::Log(platform::LogLevel::warning, "velora: %s", error.c_str());
   unitAttention_ = disc_ && !trayOpen_;
   return disc_ != nullptr;
 }
@@ -280,4 +283,4 @@ void EmulatedDrive::WaitUntilHung() {
   wake_.wait(lock, [this] { return hung_; });
 }
 
-}  // namespace aspi
+}  // namespace emulated

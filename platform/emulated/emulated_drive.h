@@ -41,7 +41,7 @@
 #include "platform/emulated/cue_image.h"
 #include "platform/emulated/emulated_replies.h"
 
-namespace aspi {
+namespace emulated {
 
 class EmulatedDrive {
  public:
@@ -53,7 +53,7 @@ class EmulatedDrive {
   explicit EmulatedDrive(const std::string& cuePath);
 
   // Runs one command to completion (see host_adapter.h).
-  void Execute(ScsiCommand& command);
+  void Execute(aspi::ScsiCommand& command);
   // Ends a command that waits out a hang or delay fault with SS_ABORTED; otherwise ignored.
   void Cancel();
 
@@ -85,13 +85,13 @@ class EmulatedDrive {
   using Lock = std::unique_lock<std::mutex>;
 
   bool WaitOutFaults(Lock& lock, uint8_t opcode);
-  CommandResult Dispatch(ScsiCommand& command);
+  CommandResult Dispatch(aspi::ScsiCommand& command);
   CommandResult NotReady() const;
-  CommandResult ReadToc(ScsiCommand& command);
-  CommandResult ReadCd(ScsiCommand& command);
-  CommandResult ReadCdFrames(ScsiCommand& command);
-  void SpoilFirstReads(int32_t lba, int64_t count, ScsiCommand& command);
-  CommandResult StartStopUnit(const ScsiCommand& command);
+  CommandResult ReadToc(aspi::ScsiCommand& command);
+  CommandResult ReadCd(aspi::ScsiCommand& command);
+  CommandResult ReadCdFrames(aspi::ScsiCommand& command);
+  void SpoilFirstReads(int32_t lba, int64_t count, aspi::ScsiCommand& command);
+  CommandResult StartStopUnit(const aspi::ScsiCommand& command);
   bool Load(const std::string& cuePath);
   void OpenTrayLocked();
   void CloseTrayLocked();
@@ -118,7 +118,7 @@ class EmulatedDrive {
 };
 
 // One host adapter with drive i at target i, LUN 0.
-class EmulatedHostAdapter : public HostAdapter {
+class EmulatedHostAdapter : public aspi::HostAdapter {
  public:
   // The adapter's target count is a byte: this many drives at most.
   static constexpr std::size_t kMostDrives = 255;
@@ -126,9 +126,9 @@ class EmulatedHostAdapter : public HostAdapter {
   // One drive for each path; at most kMostDrives paths.
   explicit EmulatedHostAdapter(const std::vector<std::string>& cuePaths);
 
-  AdapterIdentity Identity() const override;
+  aspi::AdapterIdentity Identity() const override;
   int DeviceType(uint8_t target, uint8_t lun) const override;
-  void Execute(ScsiCommand& command) override;
+  void Execute(aspi::ScsiCommand& command) override;
   void Cancel() override;
 
   int DriveCount() const { return static_cast<int>(drives_.size()); }
@@ -145,6 +145,6 @@ void ApplyDriveFaults(std::string_view faults, const std::vector<EmulatedHostAda
 // The adapters for the images in VELORA_DISC_IMAGES (".cue" paths separated by ':', empty
 // items skipped), kMostDrives images to an adapter, with the faults of VELORA_DISC_FAULTS;
 // none when there are no images.
-HostAdapterList MakeEmulatedAdaptersFromEnvironment();
+aspi::HostAdapterList MakeEmulatedAdaptersFromEnvironment();
 
-}  // namespace aspi
+}  // namespace emulated

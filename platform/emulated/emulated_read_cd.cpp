@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/cd_sector.h"
+#include "platform/scsi/byte_order.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
 constexpr uint8_t kSelectRaw = 0xF8;       // sync, all headers, user data, EDC/ECC
@@ -93,4 +96,4 @@ CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request
   return std::nullopt;
 }
 
-}  // namespace aspi
+}  // namespace emulated

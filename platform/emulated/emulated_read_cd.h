@@ -7,7 +7,7 @@
 #include "platform/emulated/cue_image.h"
 #include "platform/emulated/emulated_replies.h"
 
-namespace aspi {
+namespace emulated {
 
 struct ReadCdRequest {
   int64_t lba = 0;
@@ -25,6 +25,6 @@ CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request);
 // Copies the frames of a checked request; scratch (one frame) takes a frame that only
 // partly fits. MEDIUM ERROR, with nothing transferred, when a file cannot be read.
 CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request,
-                             ScsiCommand& command, uint8_t* scratch);
+                             aspi::ScsiCommand& command, uint8_t* scratch);
 
-}  // namespace aspi
+}  // namespace emulated

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
 #include "platform/emulated/msf.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
-namespace aspi {
+namespace emulated {
+
+using namespace aspi;
+using namespace scsi;
 namespace {
 
 constexpr uint32_t kInquiryLength = 96;
@@ -107,4 +110,4 @@ CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, ScsiCommand& c
   return std::nullopt;
 }
 
-}  // namespace aspi
+}  // namespace emulated

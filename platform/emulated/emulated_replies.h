@@ -9,27 +9,28 @@
 #include <vector>
 
 #include "platform/aspi/host_adapter.h"
-#include "platform/aspi/scsi_sense.h"
 #include "platform/emulated/disc_layout.h"
+#include "platform/scsi/scsi_sense.h"
 
-namespace aspi {
+namespace emulated {
 
-using CommandResult = std::optional<SenseCode>;
+using CommandResult = std::optional<scsi::SenseCode>;
 
 // SPC INQUIRY: standard data of a removable CD-ROM drive, up to the allocation length.
-CommandResult AnswerInquiry(ScsiCommand& command);
+CommandResult AnswerInquiry(aspi::ScsiCommand& command);
 
 // The format a READ TOC/PMA/ATIP CDB asks for.
 uint8_t TocFormat(const uint8_t* cdb);
 
 // MMC READ TOC/PMA/ATIP, format 0 (the TOC), in LBA or MSF form.
-CommandResult AnswerReadToc(const DiscLayout& layout, ScsiCommand& command);
+CommandResult AnswerReadToc(const DiscLayout& layout, aspi::ScsiCommand& command);
 
 // READ TOC/PMA/ATIP format 5: the header and the packs. A disc without CD-Text is refused
 // with INVALID FIELD IN CDB, as drives do.
-CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, ScsiCommand& command);
+CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, aspi::ScsiCommand& command);
 
 // Copies as much of a reply as both the allocation length and the buffer take.
-void CopyReply(ScsiCommand& command, const uint8_t* reply, uint32_t length, uint32_t allocation);
+void CopyReply(aspi::ScsiCommand& command, const uint8_t* reply, uint32_t length,
+               uint32_t allocation);
 
-}  // namespace aspi
+}  // namespace emulated

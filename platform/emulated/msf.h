@@ -8,7 +8,7 @@
 
 #include "platform/cd_audio.h"
 
-namespace aspi {
+namespace emulated {
 
 inline constexpr int kFramesPerMinute = 60 * kFramesPerSecond;
 inline constexpr int kMsfLbaOffset = 2 * kFramesPerSecond;
@@ -37,4 +37,4 @@ inline std::string CueTime(int64_t frames) {
   return text;
 }
 
-}  // namespace aspi
+}  // namespace emulated

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/file_io.h"
+#include "platform/log.h"
 #include "platform/registry/config_home.h"
 #include "platform/registry/reg_file.h"
 
@@ -64,23 +64,24 @@ void NoteUnreadable(const std::string& path, int error) {
   static std::set<std::pair<std::string, int>> noted;
   std::lock_guard lock(mutex);
   if (!noted.emplace(path, error).second) return;
-  std::fprintf(stderr,
-               "velora: cannot read %s (%s); the file is left as it is, the defaults are used and "
-               "no setting is saved\n",
-               path.c_str(), ReadErrorText(error, kLargestHive).c_str());
+  platform::Log(platform::LogLevel::warning,
+                "velora: cannot read %s (%s); the file is left as it is, the defaults are used and "
+                "no setting is saved",
+                path.c_str(), ReadErrorText(error, kLargestHive).c_str());
 }
 
 void SetBrokenFileAside(THive& hive, const TRegFileError& fault) {
   const auto movedTo = MoveAside(hive.Path);
   if (movedTo) {
-    std::fprintf(stderr, "velora: %s, line %d: %s; moved the file to %s and using the defaults\n",
-                 hive.Path.c_str(), fault.Line, fault.Reason.c_str(), movedTo->c_str());
+    platform::Log(platform::LogLevel::warning,
+                  "velora: %s, line %d: %s; moved the file to %s and using the defaults",
+                  hive.Path.c_str(), fault.Line, fault.Reason.c_str(), movedTo->c_str());
     return;
   }
-  std::fprintf(stderr,
-               "velora: %s, line %d: %s; could not move the file aside (%s), so it is left as it "
-               "is, the defaults are used and nothing is saved\n",
-               hive.Path.c_str(), fault.Line, fault.Reason.c_str(), std::strerror(errno));
+  platform::Log(platform::LogLevel::warning,
+                "velora: %s, line %d: %s; could not move the file aside (%s), so it is left as it "
+                "is, the defaults are used and nothing is saved",
+                hive.Path.c_str(), fault.Line, fault.Reason.c_str(), std::strerror(errno));
   hive.Writable = false;
 }
 

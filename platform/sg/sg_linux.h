@@ -45,4 +45,9 @@ HostAdapterList FindSgHostAdapters(const std::string& sysfsRoot = "/sys",
                                    const std::string& devRoot = "/dev",
                                    const OpenNodeFunction& open = OpenNodeWithSystem);
 
+// The refused node of every drive the last scan of the machine's drives left out for lack of
+// permission, in scan order; empty before the first scan. Each scan replaces the list, and any
+// thread may read it.
+std::vector<RefusedNode> RefusedDriveNodes();
+
 }  // namespace aspi

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iostream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace aspi {
 namespace {
@@ -38,9 +40,10 @@ void ReportDenied(const RefusedNode& node) {
   static std::set<std::string> reported;
   std::lock_guard lock(mutex);
   if (!reported.insert(node.path).second) return;
-  std::cerr << "velora: cannot open " << node.path << ": permission denied";
-  if (!node.group.empty()) std::cerr << "; add yourself to the group '" << node.group << "'";
-  std::cerr << std::endl;
+  const std::string advice =
+      node.group.empty() ? std::string() : "; add yourself to the group '" + node.group + "'";
+  platform::Log(platform::LogLevel::warning, "velora: cannot open %s: permission denied%s",
+                node.path.c_str(), advice.c_str());
 }
 
 bool IsDeviceNode(int fd) {

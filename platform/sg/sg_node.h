@@ -10,6 +10,15 @@
 
 namespace aspi {
 
+// A drive's device node that a scan of the machine's drives could not open for lack of
+// permission, and the group that owns the node: its name, or its number when it has none;
+// empty when the node could not be examined.
+struct RefusedNode {
+  std::string path;
+  std::string group;
+  bool operator==(const RefusedNode&) const = default;
+};
+
 // How a node is opened: a descriptor, or -1 with errno set, as open(2) does. Tests replace
 // it to play a refusal.
 using OpenNodeFunction = std::function<int(const std::string& path, int flags)>;

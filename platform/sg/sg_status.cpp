@@ -118,12 +118,6 @@ void MapSgResult(int ioctlResult, int err, const sg_io_hdr_t& h, ScsiCommand& ou
   if (status == STATUS_GOOD && (h.driver_status & sg::DRIVER_MASK) == sg::DRIVER_SENSE) {
     status = STATUS_CHKCOND;
   }
-  // A check condition whose sense never came back is ASPI's failed request sense: the drive
-  // layer would read a check condition with no sense as success.
-  if (status == STATUS_CHKCOND && out.sense[0] == 0) {
-    SetOutcome(out, SS_ERR, HASTAT_REQUEST_SENSE_FAILED, STATUS_CHKCOND);
-    return;
-  }
   SetOutcome(out, status == STATUS_GOOD ? SS_COMP : SS_ERR, HASTAT_OK, status);
   if (status == STATUS_GOOD || (status == STATUS_CHKCOND && IsRecoveredError(out.sense)))
     out.transferred = Transferred(h);

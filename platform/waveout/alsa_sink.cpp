@@ -3,10 +3,10 @@
 #include <alsa/asoundlib.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "platform/cd_audio.h"
+#include "platform/log.h"
 
 namespace waveout {
 namespace {
@@ -52,8 +52,9 @@ class TAlsaSink : public TWaveSink {
 
  private:
   bool Fail(int error) {
-    std::fprintf(stderr, "velora: audio device %s failed: %s; playing silently\n", name_.c_str(),
-                 snd_strerror(error));
+    platform::Log(platform::LogLevel::warning,
+                  "velora: audio device %s failed: %s; playing silently", name_.c_str(),
+                  snd_strerror(error));
     return false;
   }
 
@@ -81,8 +82,8 @@ int Configure(snd_pcm_t* pcm) {
 }
 
 MMRESULT OpenError(const std::string& name, int error) {
-  std::fprintf(stderr, "velora: cannot open audio device %s: %s\n", name.c_str(),
-               snd_strerror(error));
+  platform::Log(platform::LogLevel::warning, "velora: cannot open audio device %s: %s",
+                name.c_str(), snd_strerror(error));
   return error == -EBUSY ? MMSYSERR_ALLOCATED : MMSYSERR_NODRIVER;
 }
 
@@ -94,8 +95,9 @@ MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink)
   if (error < 0) return OpenError(Name, error);
   error = Configure(pcm);
   if (error < 0) {
-    std::fprintf(stderr, "velora: audio device %s refuses 44100 Hz 16-bit stereo: %s\n",
-                 Name.c_str(), snd_strerror(error));
+    platform::Log(platform::LogLevel::warning,
+                  "velora: audio device %s refuses 44100 Hz 16-bit stereo: %s", Name.c_str(),
+                  snd_strerror(error));
     snd_pcm_close(pcm);
     return WAVERR_BADFORMAT;
   }

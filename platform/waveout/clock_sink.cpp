@@ -1,5 +1,6 @@
 #include "platform/waveout/clock_sink.h"
 #include "platform/cd_audio.h"
+#include "platform/log.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,8 +64,9 @@ class TClockSink : public TWaveSink {
   void Capture(const uint8_t* data, uint32_t length) {
     if (capture_ == nullptr) return;
     if (std::fwrite(data, 1, length, capture_) == length) return;
-    std::fprintf(stderr, "velora: cannot write the audio capture file %s: %s; capture stopped\n",
-                 capturePath_.c_str(), std::strerror(errno));
+    platform::Log(platform::LogLevel::warning,
+                  "velora: cannot write the audio capture file %s: %s; capture stopped",
+                  capturePath_.c_str(), std::strerror(errno));
     std::fclose(capture_);
     capture_ = nullptr;
   }
@@ -85,8 +87,9 @@ MMRESULT OpenVirtualSink(double Speed, const std::string& CapturePath,
   if (!CapturePath.empty()) {
     capture = std::fopen(CapturePath.c_str(), "wb");
     if (capture == nullptr) {
-      std::fprintf(stderr, "velora: cannot create the audio capture file %s: %s\n",
-                   CapturePath.c_str(), std::strerror(errno));
+      platform::Log(platform::LogLevel::warning,
+                    "velora: cannot create the audio capture file %s: %s", CapturePath.c_str(),
+                    std::strerror(errno));
       return MMSYSERR_ERROR;
     }
   }

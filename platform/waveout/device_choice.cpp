@@ -1,12 +1,12 @@
 #include "platform/waveout/device_choice.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/parse_number.h"
 #include "platform/waveout/alsa_sink.h"
 #include "platform/waveout/clock_sink.h"
@@ -28,10 +28,10 @@ double ParseAudioSpeed(const char* Text) {
   if (Text == nullptr || Text[0] == '\0') return 1.0;
   const std::optional<double> speed = platform::ParseNumber<double>(Text);
   if (speed && *speed > 0.0) return *speed;
-  std::fprintf(stderr,
-               "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
-               "speed\n",
-               Text);
+  platform::Log(platform::LogLevel::warning,
+                "velora: VELORA_AUDIO_SPEED \"%s\" is not a positive number; playing at normal "
+                "speed",
+                Text);
   return 1.0;
 }
 

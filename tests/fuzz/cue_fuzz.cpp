@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/cd_text_format.h"
 #include "platform/emulated/cd_text_packs.h"
 #include "platform/emulated/cue_sheet.h"
 #include "platform/emulated/disc_layout.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/cd_text_format.h"
 
 namespace {
 
@@ -26,28 +26,28 @@ std::vector<uint64_t> FileSizes(const uint8_t* data, std::size_t size, std::size
   return sizes;
 }
 
-void CheckLayout(const aspi::DiscLayout& layout) {
+void CheckLayout(const emulated::DiscLayout& layout) {
   int32_t next = 0;
-  for (const aspi::Extent& extent : layout.extents) {
+  for (const emulated::Extent& extent : layout.extents) {
     if (extent.firstLba != next || extent.frames <= 0) __builtin_trap();
     next += extent.frames;
   }
   if (next != layout.leadOutLba) __builtin_trap();
   int32_t previous = -1;
-  for (const aspi::LayoutTrack& track : layout.tracks) {
+  for (const emulated::LayoutTrack& track : layout.tracks) {
     if (track.startLba <= previous || track.startLba >= layout.leadOutLba) __builtin_trap();
-    if (aspi::ExtentAt(layout, track.startLba).firstLba > track.startLba) __builtin_trap();
+    if (emulated::ExtentAt(layout, track.startLba).firstLba > track.startLba) __builtin_trap();
     previous = track.startLba;
   }
 }
 
 void CheckCdTextPacks(const std::vector<uint8_t>& packs) {
-  if (packs.size() % aspi::kCdTextPackBytes != 0) __builtin_trap();
-  if (packs.size() > 256 * aspi::kCdTextPackBytes) __builtin_trap();
-  for (std::size_t at = 0; at < packs.size(); at += aspi::kCdTextPackBytes) {
-    if (packs[at + aspi::kPackSequence] != at / aspi::kCdTextPackBytes) __builtin_trap();
-    const uint16_t crc = aspi::BigEndian16(&packs[at + aspi::kCdTextPackCrcAt]);
-    if (crc != aspi::CdTextPackCrc(&packs[at])) __builtin_trap();
+  if (packs.size() % scsi::kCdTextPackBytes != 0) __builtin_trap();
+  if (packs.size() > 256 * scsi::kCdTextPackBytes) __builtin_trap();
+  for (std::size_t at = 0; at < packs.size(); at += scsi::kCdTextPackBytes) {
+    if (packs[at + scsi::kPackSequence] != at / scsi::kCdTextPackBytes) __builtin_trap();
+    const uint16_t crc = scsi::BigEndian16(&packs[at + scsi::kCdTextPackCrcAt]);
+    if (crc != scsi::CdTextPackCrc(&packs[at])) __builtin_trap();
   }
 }
 
@@ -56,12 +56,12 @@ void CheckCdTextPacks(const std::vector<uint8_t>& packs) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  aspi::CueSheet sheet;
+  emulated::CueSheet sheet;
   std::string error;
-  if (!aspi::ParseCueSheet(text, "fuzz.cue", sheet, error)) return 0;
-  CheckCdTextPacks(aspi::BuildCdTextPacks(sheet));
-  aspi::DiscLayout layout;
-  if (aspi::BuildDiscLayout(sheet, FileSizes(data, size, sheet.files.size()), layout, error)) {
+  if (!emulated::ParseCueSheet(text, "fuzz.cue", sheet, error)) return 0;
+  CheckCdTextPacks(emulated::BuildCdTextPacks(sheet));
+  emulated::DiscLayout layout;
+  if (emulated::BuildDiscLayout(sheet, FileSizes(data, size, sheet.files.size()), layout, error)) {
     CheckLayout(layout);
   }
   return 0;

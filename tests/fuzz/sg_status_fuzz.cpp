@@ -1,5 +1,6 @@
 // libFuzzer target: any outcome of one SG_IO call (its result, errno, the header's status
-// fields, the sense bytes the kernel wrote) mapped onto the results of an execute request.
+// fields, the sense bytes the kernel wrote) mapped onto the results of an execute request, as
+// the ASPI layer hands them on after its sense rule.
 // The request must end in a status the drive layer knows, a failure must never read as
 // success, no data may come back from a failed command, and the sense copied must stay
 // inside both the kernel's sense buffer and the request's.
@@ -100,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::memset(out.sense, kStale, sizeof out.sense);
   out.transferred = 0xDEADBEEF;
   MapSgResult(ioctlResult, err, h, out);
+  ApplySenseRule(out);
 
   if (!KnownSrbStatus(out.srbStatus) || !KnownHaStat(out.haStat)) __builtin_trap();
   // Bits 0 and 7 of the SCSI status are reserved.

@@ -11,8 +11,8 @@
 
 #include "audio/stream_state.h"
 #include "cdrom/drive_list.h"
-#include "platform/aspi/byte_order.h"
-#include "platform/aspi/scsi_opcodes.h"
+#include "platform/scsi/byte_order.h"
+#include "platform/scsi/scsi_opcodes.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
@@ -34,7 +34,7 @@ void InstallDrive() {
   Adapter = adapter.get();
   adapter->AddDevice(0, 0, aspi::DTYPE_CDROM);
   adapter->SetResponder([](aspi::ScsiCommand& command) {
-    if (command.cdb[0] == aspi::op::kReadToc) AnswerData(command, Reply);
+    if (command.cdb[0] == scsi::op::kReadToc) AnswerData(command, Reply);
   });
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(adapter));
@@ -56,12 +56,12 @@ struct Descriptor {
 std::vector<Descriptor> Claimed(const uint8_t* data, std::size_t size) {
   uint8_t padded[kReplyBytes] = {};
   std::copy_n(data, std::min(size, kReplyBytes), padded);
-  const int length = aspi::BigEndian16(padded);
+  const int length = scsi::BigEndian16(padded);
   const int count = std::min(std::max(length - 2, 0) / 8, kTocEntries);
   std::vector<Descriptor> descriptors;
   for (int i = 0; i < count; ++i) {
     const uint8_t* d = &padded[4 + 8 * i];
-    descriptors.push_back({d[2] < 100 && (d[1] & 0x04) == 0, aspi::BigEndian32(&d[4])});
+    descriptors.push_back({d[2] < 100 && (d[1] & 0x04) == 0, scsi::BigEndian32(&d[4])});
   }
   return descriptors;
 }

@@ -1,5 +1,6 @@
 // TBitmapRgn: the window's figure is exactly the mask's pixels of another colour than the
-// transparent one, and the shape is applied once.
+// transparent one (or, in a mask with alpha, its pixels at least half opaque), and the shape
+// is applied once.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -184,3 +185,53 @@ TEST(BitmapRgn, ApplyRegionWithoutAWidgetOwnerDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mask with alpha drawn as text: '#' opaque, '+' at the mask's threshold (128), '-' just
+// under it (127), '.' clear. Every pixel is white: with alpha, the colour plays no part.
+QImage DrawnWithAlpha(const std::vector<std::string>& Rows, qreal Ratio = 1) {
+  QImage image(static_cast<int>(Rows[0].size()), static_cast<int>(Rows.size()),
+               QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int alpha = Rows[y][x] == '#'   ? 255
+                        : Rows[y][x] == '+' ? 128
+                        : Rows[y][x] == '-' ? 127
+                                            : 0;
+      image.setPixel(x, y, qRgba(255, 255, 255, alpha));
+    }
+  }
+  image.setDevicePixelRatio(Ratio);
+  return image;
+}
+
+}  // namespace
+
+TEST(BitmapRgn, AMaskWithAlphaHoldsThePixelsAtLeastHalfOpaque) {
+  const std::vector<std::string> rows = {"#+-.", "..+#", "-.#."};
+  TBitmapRgn rgn(nullptr);
+  rgn.SetTransparentColor(clWhite);
+  rgn.SetMask(DrawnWithAlpha(rows));
+  const std::optional<QRegion> region = rgn.BuildRegion();
+  ASSERT_TRUE(region.has_value());
+  EXPECT_EQ(Inside(*region, QSize(4, 3)), Marked(rows, "#+"));
+}
+
+// A mask drawn at device pixel ratio 2 shapes the window in its logical pixels, with every
+// logical pixel that holds a device pixel of the figure: rounded inwards, the picture's
+// outermost pixels would be cut off.
+TEST(BitmapRgn, AMaskAtRatioTwoShapesTheLogicalPixelsHoldingTheFigure) {
+  const std::vector<std::string> rows = {
+      "........",
+      ".#......",
+      "..####..",
+      "..####..",
+  };
+  QWidget form;
+  auto* rgn = new TBitmapRgn(&form);
+  rgn->SetMask(DrawnWithAlpha(rows, 2));
+  rgn->ApplyRegion();
+  EXPECT_EQ(form.size(), QSize(4, 2));
+  EXPECT_EQ(Inside(form.mask(), QSize(4, 2)), (Pixels{{0, 0}, {1, 1}, {2, 1}}));
+}

@@ -32,7 +32,7 @@ void Form1Test::SetUp() {
   aspi::HostAdapterList adapters;
   if (!noDrive) {
     auto adapter =
-        std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()});
+        std::make_unique<emulated::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()});
     emulated = adapter.get();
     adapters.push_back(std::move(adapter));
   }

@@ -21,7 +21,7 @@ class QIcon;
 class QLabel;
 class QMenu;
 class QToolButton;
-namespace aspi {
+namespace emulated {
 class EmulatedHostAdapter;
 }
 
@@ -72,7 +72,7 @@ class Form1Test : public ::testing::Test {
   // Three audio tracks of eight seconds each.
   TestDiscImage disc{{{false, 600, 0}, {false, 600, 0}, {false, 600, 0}}};
   // The drive that holds it; none with noDrive.
-  aspi::EmulatedHostAdapter* emulated = nullptr;
+  emulated::EmulatedHostAdapter* emulated = nullptr;
   // Steps the device's clock along with real time; last, so it stops first.
   std::jthread pacer;
 };

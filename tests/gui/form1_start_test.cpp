@@ -22,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/player_commands.h"
+#include "player/track_table.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
 #include "windows/main/main_window.h"
@@ -99,7 +100,9 @@ TEST_F(Form1Test, StatusTimerWaitsForTheLastWindow) {
   Form7 = new TForm7;
   Form1->Timer1Timer();
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_EQ(Label(2)->text(), "00/00");  // shown before the tick's poll loaded the disc
+  // The tick that loaded the disc shows it at once.
+  ASSERT_GT(Tracks.Count, 0);
+  EXPECT_EQ(Label(2)->text(), QString("00/%1").arg(Tracks.Count, 2, 10, QChar('0')));
 }
 
 // Counts the paintings of the main window that come while the user-interface thread is busy

@@ -33,7 +33,7 @@ class OptionsDriveChange : public Form1Test {
   void SetUp() override {
     noDrive = true;
     Form1Test::SetUp();
-    auto adapter = std::make_unique<aspi::EmulatedHostAdapter>(
+    auto adapter = std::make_unique<emulated::EmulatedHostAdapter>(
         std::vector<std::string>{disc.cuePath(), disc.cuePath()});
     ASSERT_TRUE(adapter->Drive(0).OpenTray());
     aspi::HostAdapterList adapters;
@@ -95,7 +95,7 @@ class OptionsNoDriveChosen : public Form1Test, public ::testing::WithParamInterf
     aspi::HostAdapterList adapters;
     adapters.push_back(std::move(fake));
     adapters.push_back(
-        std::make_unique<aspi::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()}));
+        std::make_unique<emulated::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()}));
     aspi::InstallHostAdapters(std::move(adapters));
   }
 

@@ -45,6 +45,8 @@ class TrayFixture : public testing::Test {
 TEST_F(TrayFixture, ActiveAddsTheIconOnceAndRemovesItOnce) {
   QObject owner;
   TTrayIcon tray(&owner);
+  QMenu menu;
+  tray.PopupMenu = &menu;
   tray.SetToolTip("Velora");
   tray.SetActive(true);
   tray.SetActive(true);
@@ -57,6 +59,8 @@ TEST_F(TrayFixture, ActiveAddsTheIconOnceAndRemovesItOnce) {
   EXPECT_EQ(data.uID, 0u);
   EXPECT_NE(data.hWnd, nullptr);
   EXPECT_STREQ(data.szTip, "Velora");
+  // A StatusNotifierItem host opens the menu at the icon itself.
+  EXPECT_EQ(data.hMenu, &menu);
 
   tray.SetActive(false);
   tray.SetActive(false);

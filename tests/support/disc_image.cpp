@@ -12,8 +12,8 @@ namespace {
 std::string TrackLines(int number, const ImageTrack& track, int32_t firstFrame) {
   std::string lines = "  TRACK " + std::string(number < 10 ? "0" : "") + std::to_string(number) +
                       (track.data ? " MODE1/2352\n" : " AUDIO\n");
-  if (track.pregapFrames > 0) lines += "    INDEX 00 " + aspi::CueTime(firstFrame) + "\n";
-  lines += "    INDEX 01 " + aspi::CueTime(firstFrame + track.pregapFrames) + "\n";
+  if (track.pregapFrames > 0) lines += "    INDEX 00 " + emulated::CueTime(firstFrame) + "\n";
+  lines += "    INDEX 01 " + emulated::CueTime(firstFrame + track.pregapFrames) + "\n";
   return lines;
 }
 

@@ -20,7 +20,7 @@ void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
   ResetEffectSettings();
   ClearEffectState();
 
-  auto emulated = std::make_unique<aspi::EmulatedHostAdapter>(cuePaths);
+  auto emulated = std::make_unique<emulated::EmulatedHostAdapter>(cuePaths);
   adapter = emulated.get();
   aspi::HostAdapterList adapters;
   adapters.push_back(std::move(emulated));
@@ -35,7 +35,7 @@ void EngineTest::TearDown() {
   engine.reset();
 }
 
-aspi::EmulatedDrive& EngineTest::Drive(int index) {
+emulated::EmulatedDrive& EngineTest::Drive(int index) {
   return adapter->Drive(index);
 }
 

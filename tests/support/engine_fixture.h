@@ -23,7 +23,7 @@ class EngineTest : public ::testing::Test {
 
   // One emulated drive per image, the engine started over them.
   void StartEngine(const std::vector<std::string>& cuePaths);
-  aspi::EmulatedDrive& Drive(int index = 0);
+  emulated::EmulatedDrive& Drive(int index = 0);
 
   // Runs status ticks (and the message loop) until `done` holds; a failure and false after the
   // time-out.
@@ -39,6 +39,6 @@ class EngineTest : public ::testing::Test {
 
   TempConfigHome config;
   TempDir files;
-  aspi::EmulatedHostAdapter* adapter = nullptr;
+  emulated::EmulatedHostAdapter* adapter = nullptr;
   std::unique_ptr<TPlayerEngine> engine;
 };

@@ -66,15 +66,7 @@ void FakeHostAdapter::Cancel() {
 }
 
 void AnswerCheckCondition(aspi::ScsiCommand& command, uint8_t key, uint8_t asc, uint8_t ascq) {
-  command.srbStatus = aspi::SS_ERR;
-  command.haStat = aspi::HASTAT_OK;
-  command.targStat = aspi::STATUS_CHKCOND;
-  std::memset(command.sense, 0, sizeof command.sense);
-  command.sense[0] = 0x70;
-  command.sense[2] = key;
-  command.sense[7] = 10;
-  command.sense[12] = asc;
-  command.sense[13] = ascq;
+  aspi::SetCheckCondition(command, scsi::SenseCode{key, asc, ascq});
 }
 
 void AnswerData(aspi::ScsiCommand& command, const std::vector<uint8_t>& reply) {

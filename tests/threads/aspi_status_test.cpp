@@ -95,7 +95,8 @@ TEST_P(SenseTest, RefinesCheckCondition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SenseTest,
-    ::testing::Values(SenseCase{0x00, 0x05, 0, true, Err_None},
+    // No sense data (response code 0): the layer's sense rule makes it a failed request sense.
+    ::testing::Values(SenseCase{0x00, 0x05, 0, false, Err_RequestSenseFailed},
                       SenseCase{0x72, 0x02, 0, false, Err_SenseUnknown},
                       SenseCase{0x73, 0x02, 0, false, Err_SenseUnknown},
                       SenseCase{0x71, 0x02, 0, false, Err_SenseNotReady},
@@ -123,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 using ExecTest = FakeDriveTest;
+
+// The host adapter contract's sense rule, kept by the layer for a transport that reports a
+// check condition as it came: one without sense data is no success.
+TEST_F(ExecTest, CheckConditionWithoutSenseIsFailedRequestSense) {
+  fake->SetResponder([](ScsiCommand& command) {
+    command.srbStatus = SS_ERR;
+    command.targStat = STATUS_CHKCOND;
+  });
+  EXPECT_FALSE(drive->TestUnitReady());
+  EXPECT_EQ(drive->FLastError, Err_RequestSenseFailed) << ASPIErrorText[drive->FLastError];
+  uint8_t block[kFrameBytes];
+  EXPECT_FALSE(drive->ReadCD(0, 1, block, sizeof block));
+  EXPECT_EQ(drive->FLastError, Err_RequestSenseFailed) << ASPIErrorText[drive->FLastError];
+}
 
 TEST_F(ExecTest, GoodStatusWithEmptySenseAfterSsErrIsSuccess) {
   fake->SetResponder([](ScsiCommand& command) {

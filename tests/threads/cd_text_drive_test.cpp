@@ -28,7 +28,7 @@ class CdTextDriveTest : public ::testing::Test {
 
   // The image in an emulated drive, selected, its disc ready.
   void Load(const std::string& cuePath) {
-    auto adapter = std::make_unique<aspi::EmulatedHostAdapter>(std::vector{cuePath});
+    auto adapter = std::make_unique<emulated::EmulatedHostAdapter>(std::vector{cuePath});
     aspi::HostAdapterList adapters;
     adapters.push_back(std::move(adapter));
     aspi::InstallHostAdapters(std::move(adapters));
@@ -123,7 +123,7 @@ TEST_F(CdTextDriveTest, LongTitlesAreCut) {
 // reply's length in it; the whole reply is made of packs whose CRCs check out here.
 TEST(CdTextReplyTest, AllocationLengthIsHonouredAndEveryCrcHolds) {
   const TestDiscImage image({{false, 75}, {false, 75}});
-  aspi::EmulatedHostAdapter adapter(
+  emulated::EmulatedHostAdapter adapter(
       {WriteTitledSheet(image, "TITLE \"Disc\"\n", {"TITLE \"One\"\n"})});
   const auto send = [&](uint16_t allocation, uint32_t buffer) {
     aspi::ScsiCommand command;

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "cdrom/cd_rom.h"
-#include "platform/aspi/byte_order.h"
+#include "platform/scsi/byte_order.h"
 #include "tests/support/cd_text_packs.h"
 #include "tests/support/fake_drive_fixture.h"
 
 using namespace aspi;
+using namespace scsi;
 using namespace std::string_view_literals;
 using Bytes = std::vector<uint8_t>;
 

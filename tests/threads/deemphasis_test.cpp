@@ -74,7 +74,7 @@ class DeemphasisTest : public EngineTest {
     const std::string sheet =
         "FILE \"tones.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS PRE\n"
         "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 " +
-        aspi::CueTime(kTrackFrames) + "\n";
+        emulated::CueTime(kTrackFrames) + "\n";
     ASSERT_TRUE(WriteFileText(files.file("tones.cue"), sheet));
     StartEngine({files.file("tones.cue")});
     LoadDiscByPolling();

@@ -9,12 +9,14 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/cd_sector.h"
 #include "platform/emulated/emulated_drive.h"
+#include "platform/scsi/byte_order.h"
 #include "tests/support/disc_image.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 using Sense = std::tuple<int, int, int>;
 

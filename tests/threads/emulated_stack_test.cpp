@@ -7,6 +7,7 @@
 #include "cdrom/drive_list.h"
 #include "platform/emulated/emulated_drive.h"
 #include "platform/message_box.h"
+#include "platform/transports/transport_table.h"
 #include "tests/support/disc_image.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,7 +25,7 @@ class EmulatedStackTest : public ::testing::Test {
 
   // Loads the images into emulated drives and selects drive 0 with its disc ready.
   void Load(const std::vector<std::string>& cuePaths) {
-    auto adapter = std::make_unique<aspi::EmulatedHostAdapter>(cuePaths);
+    auto adapter = std::make_unique<emulated::EmulatedHostAdapter>(cuePaths);
     emulated = adapter.get();
     aspi::HostAdapterList adapters;
     adapters.push_back(std::move(adapter));
@@ -45,7 +46,7 @@ class EmulatedStackTest : public ::testing::Test {
     return toc;
   }
 
-  aspi::EmulatedHostAdapter* emulated = nullptr;
+  emulated::EmulatedHostAdapter* emulated = nullptr;
   std::unique_ptr<TCdRom> drive;
 };
 
@@ -179,7 +180,7 @@ TEST(EmulatedDiscoveryTest, ImagesFromTheEnvironmentBecomeTheDriveList) {
                          first.cuePath() + "::" + dir.file("missing.cue") + ":" + second.cuePath());
   std::vector<std::string> messages;
   SetMessageHandler([&](const std::string& text) { messages.push_back(text); });
-  aspi::InstallHostAdapters(aspi::DiscoverHostAdapters());
+  aspi::InstallHostAdapters(transports::DiscoverHostAdapters());
   FindCdRomDrives();
   SetMessageHandler(nullptr);
 

@@ -7,7 +7,7 @@
 
 #include "platform/emulated/cd_sector.h"
 
-using namespace aspi;
+using namespace emulated;
 
 namespace {
 

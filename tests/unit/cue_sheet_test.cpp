@@ -10,7 +10,7 @@
 #include "platform/emulated/msf.h"
 #include "tests/support/disc_image.h"
 
-using namespace aspi;
+using namespace emulated;
 
 namespace {
 

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/cd_sector.h"
 #include "platform/emulated/emulated_drive.h"
+#include "platform/scsi/byte_order.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

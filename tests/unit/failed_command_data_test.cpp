@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/aspi/byte_order.h"
 #include "platform/emulated/emulated_drive.h"
+#include "platform/scsi/byte_order.h"
 #include "platform/sg/sg_status.h"
 #include "tests/support/disc_image.h"
 
 using namespace aspi;
+using namespace emulated;
+using namespace scsi;
 
 namespace {
 

@@ -156,7 +156,7 @@ std::string OpenImageError(const std::string& cue, const std::string& odd) {
   std::string error;
   const bool ended = EndsWithoutBlocking(
       [&] {
-        if (aspi::CueImage::Open(cue, error) != nullptr) error.clear();
+        if (emulated::CueImage::Open(cue, error) != nullptr) error.clear();
       },
       odd);
   EXPECT_TRUE(ended);

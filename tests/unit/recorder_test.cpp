@@ -298,7 +298,7 @@ TEST_F(RecorderTest, BlockThatWouldOverflowTheDataSizeIsRefusedWhole) {
 TEST_F(RecorderTest, FileOfAnOpenDiscImageIsRefusedAndLeftWhole) {
   const TestDiscImage disc({{false, 100}});
   std::string error;
-  auto image = aspi::CueImage::Open(disc.cuePath(), error);
+  auto image = emulated::CueImage::Open(disc.cuePath(), error);
   ASSERT_NE(image, nullptr) << error;
   const std::string link = dir_.file("link.bin");
   fs::create_symlink(disc.binPath(), link);

@@ -64,7 +64,9 @@ class SgStatusTest : public ::testing::Test {
   // The drive object asks the layer for its adapters; none are needed here.
   static void SetUpTestSuite() { InstallHostAdapters({}); }
 
-  static TASPIError ReadsAs(const ScsiCommand& out) {
+  // What the drive layer reads once the ASPI layer has applied its sense rule.
+  static TASPIError ReadsAs(ScsiCommand out) {
+    ApplySenseRule(out);
     TASPIDevice device;
     device.TranslateStatus(out.srbStatus, out.haStat, out.targStat);
     return device.FLastError;
@@ -144,12 +146,12 @@ const MappingCase kStatusCases[] = {
      STATUS_CHKCOND, Err_CheckCondition, true},
     {"SenseWithGoodStatus", WithStatus(STATUS_GOOD, sg::DRIVER_SENSE), SS_ERR, HASTAT_OK,
      STATUS_CHKCOND, Err_CheckCondition, true},
-    // A check condition without sense would read as success; ASPI's answer is the failed
-    // request sense.
-    {"CheckConditionWithoutSense", WithStatus(STATUS_CHKCOND, sg::DRIVER_SENSE), SS_ERR,
-     HASTAT_REQUEST_SENSE_FAILED, STATUS_CHKCOND, Err_RequestSenseFailed},
-    {"SenseFlagWithoutSense", WithStatus(STATUS_GOOD, sg::DRIVER_SENSE), SS_ERR,
-     HASTAT_REQUEST_SENSE_FAILED, STATUS_CHKCOND, Err_RequestSenseFailed},
+    // A check condition without sense is reported as it came; the layer's sense rule makes it
+    // the failed request sense.
+    {"CheckConditionWithoutSense", WithStatus(STATUS_CHKCOND, sg::DRIVER_SENSE), SS_ERR, HASTAT_OK,
+     STATUS_CHKCOND, Err_RequestSenseFailed},
+    {"SenseFlagWithoutSense", WithStatus(STATUS_GOOD, sg::DRIVER_SENSE), SS_ERR, HASTAT_OK,
+     STATUS_CHKCOND, Err_RequestSenseFailed},
     {"Busy", WithStatus(STATUS_BUSY), SS_ERR, HASTAT_OK, STATUS_BUSY, Err_TargetBusy},
     {"ReservationConflict", WithStatus(STATUS_RESCONF), SS_ERR, HASTAT_OK, STATUS_RESCONF,
      Err_TargetReservationConflict},

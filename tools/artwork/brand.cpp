@@ -5,6 +5,7 @@
 #include <QSvgGenerator>
 #include <QTransform>
 
+#include "canvas.h"
 #include "lettering.h"
 #include "palette.h"
 #include "star_body.h"
@@ -14,7 +15,7 @@ namespace artwork {
 namespace {
 
 QImage Transparent(QSize size) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   return image;
 }
@@ -62,14 +63,14 @@ QImage Logo() {
 
 QImage Banner() {
   constexpr QSize kSize(42, 197);
-  QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(kSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(kDisplayTop);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   QLinearGradient depth(QPointF(0, 0), QPointF(0, kSize.height()));
   depth.setColorAt(0, kDisplayBottom);
   depth.setColorAt(1, kDisplayTop);
-  painter.fillRect(image.rect(), depth);
+  painter.fillRect(QRectF(QPointF(0, 0), kSize), depth);
   // A light edge on the left and an accent line along the right.
   painter.fillRect(QRectF(0, 0, 1, kSize.height()), QColor(0x4b, 0x5d, 0x72));
   painter.fillRect(QRectF(38, 46, 1.5, kSize.height() - 56), kAccent);

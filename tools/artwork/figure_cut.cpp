@@ -2,35 +2,26 @@
 
 #include <QPainter>
 
+#include "canvas.h"
+
 namespace artwork {
 
-namespace {
-
-constexpr QRgb kWhite = 0xffffffu;
-constexpr QRgb kNearlyWhite = 0xfefefeu;
-
-}  // namespace
-
 QImage CutToFigure(const QImage& canvas, const QPainterPath& figure) {
-  QImage coverage(canvas.size(), QImage::Format_Grayscale8);
+  QImage coverage = Canvas(canvas.deviceIndependentSize().toSize(), QImage::Format_Grayscale8);
   coverage.fill(0);
   {
     QPainter painter(&coverage);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(figure, Qt::white);
   }
-  QImage cut = canvas.convertToFormat(QImage::Format_RGB32);
+  QImage cut = canvas.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < cut.height(); ++y) {
-    for (int x = 0; x < cut.width(); ++x) {
-      const QRgb colour = cut.pixel(x, y) & 0xffffffu;
-      if (coverage.pixelColor(x, y).value() < 128) {
-        cut.setPixel(x, y, kWhite);
-      } else if (colour == kWhite) {
-        cut.setPixel(x, y, kNearlyWhite);
-      }
-    }
+    auto* line = reinterpret_cast<QRgb*>(cut.scanLine(y));
+    const uchar* covered = coverage.constScanLine(y);
+    for (int x = 0; x < cut.width(); ++x)
+      line[x] = (line[x] & RGB_MASK) | (static_cast<QRgb>(covered[x]) << 24);
   }
-  return cut.convertToFormat(QImage::Format_RGB888);
+  return cut;
 }
 
 }  // namespace artwork

@@ -1,5 +1,6 @@
-// Cutting a window picture to its figure: pure white outside, which the window's mask leaves
-// out, and never pure white inside.
+// Cutting a window picture to its figure: its alpha is how much of each pixel the figure
+// covers, so a compositor blends the smoothed edge into the desktop; the window's mask is
+// every pixel covered at least half.
 #pragma once
 
 #include <QImage>
@@ -7,8 +8,10 @@
 
 namespace artwork {
 
-// Every pixel of Canvas less than half covered by Figure becomes pure white; a pure white
-// pixel inside becomes nearly white, so it stays part of the window. 24-bit RGB without alpha.
+// The alpha below which a pixel is outside the window's mask.
+inline constexpr int kMaskAlpha = 128;
+
+// Canvas with the alpha of Figure's coverage, at the canvas's pixel ratio (32-bit ARGB).
 QImage CutToFigure(const QImage& canvas, const QPainterPath& figure);
 
 }  // namespace artwork

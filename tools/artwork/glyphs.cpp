@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "canvas.h"
 #include "lettering.h"
 #include "palette.h"
 
@@ -96,7 +97,7 @@ void Paint(QPainter& painter, const QPainterPath& shape, const QColor& colour) {
 }
 
 QImage Render(QSize size, const QPainterPath& shape, Ink ink) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -181,7 +182,7 @@ QImage VeloraCaption() {
     sparkle.quadTo(centre, centre + tip);
   }
   const QPainterPath name = Lettering(QStringLiteral("Velora"), 8.2);
-  QImage image(65, 16, QImage::Format_ARGB32_Premultiplied);
+  QImage image = Canvas(QSize(65, 16), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "brand.h"
+#include "canvas.h"
 #include "catalog.h"
 #include "lettering.h"
 #include "preview.h"
@@ -18,6 +19,8 @@ using artwork::Artwork;
 
 constexpr char kUsage[] =
     "usage: velora-artwork DIR            write the pictures into DIR\n"
+    "       velora-artwork --ratio R DIR  the same drawn at device pixel ratio R (1.5, 2, 3)\n"
+    "                                     as NAME@Rx.png\n"
     "       velora-artwork --check DIR    fail unless DIR holds exactly the pictures drawn now\n"
     "       velora-artwork --preview FILE the main window's face, three times its size\n"
     "       velora-artwork --icons DIR    the program icon as an icon theme's folders under DIR\n";
@@ -37,11 +40,14 @@ QStringList StrangersIn(const QDir& dir) {
   return strangers;
 }
 
-// How many pixels differ, or -1 when the sizes differ.
+// How many pixels differ, or -1 when the sizes differ. They are compared premultiplied, as
+// they were drawn: a PNG keeps straight alpha, and Qt's conversion to it takes a SIMD path
+// chosen by the processor, whose roundings differ by one in the colour of some translucent
+// pixels; premultiplied again, every path gives the pixel that was drawn.
 qint64 DifferingPixels(const QImage& drawn, const QImage& committed) {
   if (drawn.size() != committed.size()) return -1;
-  const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
-  const QImage b = committed.convertToFormat(QImage::Format_ARGB32);
+  const QImage a = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   qint64 differing = 0;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
@@ -80,14 +86,21 @@ QStringList Check(const QDir& dir) {
   return faults;
 }
 
+// NAME.png at ratio 1, NAME@1.5x.png at 1.5: the names the windows look for.
+QString AtRatio(const QString& file, double ratio) {
+  if (ratio == 1) return file;
+  QString name = file;
+  return name.insert(name.lastIndexOf('.'), QStringLiteral("@%1x").arg(ratio));
+}
+
 QStringList Write(const QDir& dir) {
   QStringList faults;
   for (const Artwork& artwork : artwork::Catalog()) {
     const QImage picture = artwork.render();
-    if (artwork.file == artwork::kStarFile) faults << artwork::CheckStarPicture(picture);
-    if (!picture.save(dir.filePath(artwork.file), "PNG")) {
-      faults << QStringLiteral("%1: cannot be written").arg(dir.filePath(artwork.file));
-    }
+    if (artwork.file == artwork::kStarFile && artwork::Ratio() == 1)
+      faults << artwork::CheckStarPicture(picture);
+    const QString file = dir.filePath(AtRatio(artwork.file, artwork::Ratio()));
+    if (!picture.save(file, "PNG")) faults << QStringLiteral("%1: cannot be written").arg(file);
   }
   return faults;
 }
@@ -115,7 +128,17 @@ int main(int argc, char** argv) {
   // Drawing needs no screen; the fonts come from the font files.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
-  const QStringList arguments = application.arguments().mid(1);
+  QStringList arguments = application.arguments().mid(1);
+  if (arguments.size() == 3 && arguments[0] == QStringLiteral("--ratio")) {
+    bool number = false;
+    const double ratio = arguments[1].toDouble(&number);
+    if (!number || !(ratio == 1.5 || ratio == 2 || ratio == 3)) {
+      std::fputs(kUsage, stderr);
+      return 2;
+    }
+    artwork::SetRatio(ratio);
+    arguments = arguments.mid(2);
+  }
   const bool check = arguments.size() == 2 && arguments[0] == QStringLiteral("--check");
   const bool preview = arguments.size() == 2 && arguments[0] == QStringLiteral("--preview");
   const bool icons = arguments.size() == 2 && arguments[0] == QStringLiteral("--icons");

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "canvas.h"
 #include "figure_cut.h"
 #include "lettering.h"
 #include "palette.h"
@@ -51,7 +52,7 @@ void DrawGroove(QPainter& painter, const QRectF& glass) {
 }
 
 QImage Render(const Panel& panel) {
-  QImage canvas(panel.width, panel.height, QImage::Format_RGB32);
+  QImage canvas = Canvas(QSize(panel.width, panel.height), QImage::Format_RGB32);
   canvas.fill(kOutline);
   const QPainterPath outline = PlateOutline(panel.width, panel.height);
   {

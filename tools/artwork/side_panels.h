@@ -1,5 +1,5 @@
 // The side windows' pictures, which are also their masks: a silver plate with a tab holding
-// the close button and the window's name, dark glasses where the controls stand, pure white
+// the close button and the window's name, dark glasses where the controls stand, transparent
 // outside.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "canvas.h"
 #include "figure_cut.h"
 #include "palette.h"
 #include "star_body.h"
@@ -10,14 +11,8 @@
 
 namespace artwork {
 
-namespace {
-
-constexpr QRgb kWhite = 0xffffffu;
-
-}  // namespace
-
 QImage RenderStarPicture() {
-  QImage canvas(kStarSize, kStarSize, QImage::Format_RGB32);
+  QImage canvas = Canvas(QSize(kStarSize, kStarSize), QImage::Format_RGB32);
   canvas.fill(kOutline);
   {
     QPainter painter(&canvas);
@@ -45,16 +40,17 @@ QStringList CheckStarPicture(const QImage& picture) {
                   .arg(picture.height());
     return faults;
   }
-  if (picture.hasAlphaChannel()) faults << QStringLiteral("the star has an alpha channel");
+  if (!picture.hasAlphaChannel()) faults << QStringLiteral("the star has no alpha channel");
   for (const Control& control : Controls()) {
     int cut = 0;
     for (int y = control.rect.top(); y <= control.rect.bottom(); ++y) {
       for (int x = control.rect.left(); x <= control.rect.right(); ++x) {
-        if ((picture.pixel(x, y) & 0xffffffu) == kWhite) ++cut;
+        if (qAlpha(picture.pixel(x, y)) < kMaskAlpha) ++cut;
       }
     }
     if (cut > 0) {
-      faults << QStringLiteral("%1 stands on %2 white pixels").arg(control.name).arg(cut);
+      faults
+          << QStringLiteral("%1 stands on %2 pixels outside the mask").arg(control.name).arg(cut);
     }
   }
   return faults;

@@ -22,7 +22,7 @@ void FillUserData(int64_t sector, uint8_t* data) {
   const std::string line = "Velora demo disc, data track, sector " + std::to_string(sector) +
                            ". This track holds no music; a player lists only the audio "
                            "tracks.\n";
-  for (std::size_t i = 0; i < aspi::kMode1UserDataBytes; ++i)
+  for (std::size_t i = 0; i < emulated::kMode1UserDataBytes; ++i)
     data[i] = line[i % line.size()];
 }
 
@@ -42,8 +42,8 @@ bool WriteData(std::ofstream& bin, int64_t firstLba) {
     bin.write(reinterpret_cast<char*>(sector), kFrameBytes);
   const int64_t start = firstLba + kDataPregapFrames;
   for (int64_t i = 0; i < kDataFrames; ++i) {
-    FillUserData(i, sector + aspi::kMode1UserDataOffset);
-    aspi::EncodeMode1Sector(static_cast<int32_t>(start + i), sector);
+    FillUserData(i, sector + emulated::kMode1UserDataOffset);
+    emulated::EncodeMode1Sector(static_cast<int32_t>(start + i), sector);
     bin.write(reinterpret_cast<char*>(sector), kFrameBytes);
   }
   return static_cast<bool>(bin);
@@ -71,13 +71,13 @@ std::string DemoCueSheet(const std::string& binName, const std::vector<AudioTrac
   int number = 1;
   for (const AudioTrack& track : tracks) {
     sheet += TrackHeader(number++, "AUDIO") + "    TITLE \"" + track.title + "\"\n" +
-             "    INDEX 01 " + aspi::CueTime(frame) + "\n";
+             "    INDEX 01 " + emulated::CueTime(frame) + "\n";
     frame += track.frames;
   }
   // The gap before the data track has no INDEX 00, so it is silence at the end of the last
   // song: a player that reads a track up to the next one's start never meets a data sector.
   sheet += TrackHeader(number, "MODE1/2352") + "    TITLE \"Data\"\n" + "    INDEX 01 " +
-           aspi::CueTime(frame + kDataPregapFrames) + "\n";
+           emulated::CueTime(frame + kDataPregapFrames) + "\n";
   return sheet;
 }
 

@@ -17,13 +17,14 @@
 #include "metadata/service_address.h"
 #include "metadata/title_cache.h"
 #include "metadata/title_lookup.h"
+#include "platform/log.h"
 #include "platform/parse_number.h"
 #include "settings/settings.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velora-drives [--drive N] [--open | --close]\n"
+    "usage: velora-drives [--drive N] [--open | --close] [--verbose]\n"
     "\n"
     "Lists the CD-ROM drives Velora finds, by index, display name and SCSI address, and the\n"
     "table of contents of the disc in each one, with its MusicBrainz disc ID and its titles:\n"
@@ -32,12 +33,14 @@ constexpr const char* kUsage =
     "  --drive N   only drive N (an index of the list)\n"
     "  --open      open the tray of the drive given by --drive\n"
     "  --close     close the tray of the drive given by --drive\n"
+    "  --verbose   log every drive failure with its sense, and the detail\n"
     "  --help      this text\n"
     "Exit status:\n"
     "  0  drives were listed, or the tray moved\n"
     "  1  no drive was found, there is no drive N, or the tray did not move\n"
     "  2  a bad command line\n"
-    "Disc images (.cue) named in VELORA_DISC_IMAGES, separated by ':', appear as drives.\n";
+    "Disc images (.cue) named in VELORA_DISC_IMAGES, separated by ':', appear as drives.\n"
+    "VELORA_LOG (debug, info, warning or error) is the least a logged message tells.\n";
 
 struct Options {
   std::optional<int> drive;
@@ -64,6 +67,8 @@ Options ParseArguments(int argc, char** argv) {
       options.tray = Options::Tray::kOpen;
     } else if (arg == "--close") {
       options.tray = Options::Tray::kClose;
+    } else if (arg == "--verbose") {
+      platform::SetLogThreshold(platform::LogLevel::debug);
     } else {
       Fail("unknown argument: " + arg);
     }
@@ -167,7 +172,9 @@ void DescribeDrive(int index) {
 
 int MoveTray(int index, bool close) {
   CdRom->TrySelectDevice(DriveAddresses[index]);
-  if (CdRom->StartStopUnit(close, true, true)) return 0;
+  const bool moved = CdRom->StartStopUnit(close, true, true);
+  CdRom->TrayFailures_.Note(*CdRom, moved);  // its sense, with --verbose
+  if (moved) return 0;
   std::fprintf(stderr, "velora-drives: the tray did not move (%s)\n",
                ASPIErrorText[CdRom->FLastError]);
   return 1;

@@ -37,6 +37,7 @@ const char* const kUsageHead =
 const char* const kUsageTail =
     "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
     "                     recorded (the disc's loading does not count)\n"
+    "  --verbose          log every drive failure with its sense, and the detail\n"
     "  --help             this text\n"
     "Exit status:\n"
     "  0      the sequence ended, or --seconds ran out\n"
@@ -49,7 +50,8 @@ const char* const kUsageTail =
     "  7      the run ended before any sound was played or recorded\n"
     "  128+N  stopped by signal N; the recording is finished (a rip keeps its whole tracks)\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
-    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device).\n";
+    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "VELORA_LOG (debug, info, warning or error: the least a logged message tells).\n";
 
 // An option's line: its name and value, then its text from the column of the other options'
 // texts; the text's further lines stand under its first.
@@ -152,6 +154,10 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     const TEffect* effect = EffectWithOption(arg);
     if (effect && effect->Positions.empty()) {
       options.effects.push_back({effect, {}});
+      continue;
+    }
+    if (arg == "--verbose") {
+      options.verbose = true;
       continue;
     }
     if (i + 1 >= argc) Fail("unknown argument or missing value: " + arg);

@@ -27,6 +27,7 @@ struct EngineOptions {
   std::optional<int> readOffset;  // none: the drive's setting
   bool findOffset = false;
   bool secure = false;
+  bool verbose = false;  // the log's detail (debug level) on standard error
 };
 
 // The usage text, --help's output.

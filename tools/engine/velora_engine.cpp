@@ -13,6 +13,7 @@
 #include "audio/recorder.h"
 #include "audio/wave_out.h"
 #include "cdrom/drive_list.h"
+#include "platform/log.h"
 #include "platform/message_loop.h"
 #include "platform/stop_signals.h"
 #include "player/check_play_state.h"
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
   PrepareMessageLoop();
   QCoreApplication app(argc, argv);
   const EngineOptions options = ParseEngineOptions(argc, argv);
+  if (options.verbose) platform::SetLogThreshold(platform::LogLevel::debug);
   platform::CatchStopSignals();
 
   TPlayerEngine engine;

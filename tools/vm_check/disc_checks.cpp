@@ -21,7 +21,7 @@ constexpr uint8_t kMediumNotPresent = 0x3A;
 constexpr uint8_t kRemovalPrevented = 0x53;
 // A block address as READ TOC gives it in MSF form: 00MMSSFFh.
 uint32_t MsfAddress(int32_t lba) {
-  const aspi::Msf time = aspi::MsfFromFrames(int64_t{lba} + aspi::kMsfLbaOffset);
+  const emulated::Msf time = emulated::MsfFromFrames(int64_t{lba} + emulated::kMsfLbaOffset);
   return static_cast<uint32_t>(time.minute << 16 | time.second << 8 | time.frame);
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspi/scsi_opcodes.h"
 #include "platform/emulated/cd_sector.h"
 #include "platform/emulated/msf.h"
 #include "platform/file_io.h"
+#include "platform/scsi/scsi_opcodes.h"
 #include "tools/vm_check/drive_probe.h"
 #include "tools/vm_check/vm_cases.h"
 
@@ -19,7 +19,7 @@ constexpr uint8_t kWholeFrame = 0xF8;  // byte 9: sync, headers, user data, EDC/
 constexpr uint8_t kUserDataOnly = 0x10;
 constexpr uint8_t kInvalidFieldInCdb = 0x24;
 constexpr uint8_t kLbaOutOfRange = 0x21;
-constexpr std::size_t kSectorBytes = aspi::kMode1UserDataBytes;
+constexpr std::size_t kSectorBytes = emulated::kMode1UserDataBytes;
 constexpr std::size_t kMaxImageBytes = 64u << 20;
 // The player reads this many frames per command.
 constexpr int32_t kPlayerBlockFrames = 16;
@@ -33,8 +33,8 @@ struct FramePart {
 constexpr FramePart kParts[] = {
     {"sync", 0, 12},
     {"header", 12, 4},
-    {"user data", aspi::kMode1UserDataOffset, aspi::kMode1UserDataBytes},
-    {"EDC/ECC", aspi::kMode1UserDataOffset + aspi::kMode1UserDataBytes, 288},
+    {"user data", emulated::kMode1UserDataOffset, emulated::kMode1UserDataBytes},
+    {"EDC/ECC", emulated::kMode1UserDataOffset + emulated::kMode1UserDataBytes, 288},
 };
 
 // Frames `first` .. `first + count - 1` as ReadCD asks for them (opcode BEh, block count in
@@ -45,7 +45,7 @@ bool ReadFrames(int32_t first, int32_t count, uint8_t selection, std::size_t fra
                 std::vector<uint8_t>& frames) {
   frames.assign(static_cast<std::size_t>(count) * frameBytes, 0x55);
   const uint32_t lengthAndSelection = (static_cast<uint32_t>(count) << 8) + selection;
-  return CdRom->SendCdb12(aspi::op::kReadCd, 0, static_cast<uint32_t>(first), lengthAndSelection, 0,
+  return CdRom->SendCdb12(scsi::op::kReadCd, 0, static_cast<uint32_t>(first), lengthAndSelection, 0,
                           frames.data(), static_cast<uint32_t>(frames.size()), aspi::SRB_DIR_IN,
                           CdRom->FLongTimeout);
 }
@@ -56,13 +56,13 @@ bool ReadFrames(int32_t first, int32_t count, uint8_t selection, std::size_t fra
 std::vector<uint8_t> ExpectedFrame(const std::string& image, int32_t lba) {
   std::vector<uint8_t> frame(kFrameBytes, 0);
   std::fill_n(frame.begin() + 1, 10, 0xFF);
-  const aspi::Msf time = aspi::MsfFromFrames(int64_t{lba} + aspi::kMsfLbaOffset);
+  const emulated::Msf time = emulated::MsfFromFrames(int64_t{lba} + emulated::kMsfLbaOffset);
   frame[12] = static_cast<uint8_t>(time.minute);
   frame[13] = static_cast<uint8_t>(time.second);
   frame[14] = static_cast<uint8_t>(time.frame);
   frame[15] = 1;
   std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(lba * kSectorBytes), kSectorBytes,
-              frame.begin() + aspi::kMode1UserDataOffset);
+              frame.begin() + emulated::kMode1UserDataOffset);
   return frame;
 }
 

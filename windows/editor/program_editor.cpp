@@ -1,5 +1,6 @@
 #include "windows/editor/program_editor.h"
 
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
@@ -12,10 +13,15 @@
 #include "ui_program_editor.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/fitted_font.h"
+#include "windows/parts/pictures.h"
 
 TForm5* Form5 = nullptr;
 
 namespace {
+
+// A list's frame and the room its scroll bar may take.
+constexpr int kListMargins = 4;
 
 QString Two(int32_t Number) {
   return QString::fromStdString(PadTwo(std::to_string(Number)));
@@ -36,7 +42,14 @@ TForm5::TForm5(QWidget* Owner)
   ui_->setupUi(this);
   // A side window: closing it never ends the program.
   setAttribute(Qt::WA_QuitOnClose, false);
-  BitmapRgn1->SetMask(QImage(":/images/editor.png"));
+  // Painted from the picture's alpha, as the star.
+  setAttribute(Qt::WA_TranslucentBackground);
+  const QImage picture = PictureFor(":/images/editor.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
+  BitmapRgn1->SetMask(picture);
+  // Both lists keep an entry's number and length whole in whatever font stands in.
+  for (QWidget* list : {static_cast<QWidget*>(ui_->ListBox1), static_cast<QWidget*>(ui_->ListBox2)})
+    list->setFont(FittedFont(list->font(), "00 [00:00]", list->width() - kListMargins));
   BitmapRgn1->SetTransparentColor(clWhite);
 
   connect(ui_->ListBox1, &TListBox::Click, this, &TForm5::ListBox1Click);
@@ -106,6 +119,14 @@ void TForm5::DeleteProgramEntry(int J) {
 
 void TForm5::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
-  move(pos() + distance);
+  // In the main window's surface the editor moves with it.
+  if (isWindow()) move(pos() + distance);
   Form1->move(Form1->pos() + distance);
+}
+
+// The window manager moves the editor alone (a drag it took over); the star follows.
+void TForm5::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  if (Event->spontaneous() && drag_.systemMove_ && isWindow() && Form1 != nullptr)
+    Form1->FollowSideWindow(this);
 }

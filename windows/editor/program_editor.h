@@ -46,6 +46,7 @@ class TForm5 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
   std::unique_ptr<Ui::TForm5> ui_;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -17,6 +18,7 @@
 #include "ui_effects_panel.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/pictures.h"
 
 TForm4* Form4 = nullptr;
 
@@ -44,18 +46,16 @@ void Bind(QSlider* TrackBar, std::atomic<int32_t>& Setting) {
 TForm4::TForm4(QWidget* Owner)
     : QWidget(Owner, Qt::Tool | Qt::FramelessWindowHint),
       BitmapRgn1(new TBitmapRgn(this)),
-      SaveDialog1(new QFileDialog(this)),
       ui_(std::make_unique<Ui::TForm4>()) {
   ui_->setupUi(this);
   // A side window: closing it never ends the program.
   setAttribute(Qt::WA_QuitOnClose, false);
-  BitmapRgn1->SetMask(QImage(":/images/panel.png"));
+  // Painted from the picture's alpha, as the star.
+  setAttribute(Qt::WA_TranslucentBackground);
+  const QImage picture = PictureFor(":/images/panel.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
+  BitmapRgn1->SetMask(picture);
   BitmapRgn1->SetTransparentColor(clWhite);
-
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setNameFilter("Wave file(44Khz,16bit,2 channels) (*.wav)");
-  // The same dialog on every desktop, and one a test can answer.
-  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
   BindSettings();
   ConnectButtons();
@@ -181,11 +181,23 @@ void TForm4::SpeedButton8Click() {
   VolumeControl.Toggle();
 }
 
+// Made at its first use: building a file dialog costs more than the rest of the start-up.
+QFileDialog* TForm4::SaveDialog() {
+  if (SaveDialog1 != nullptr) return SaveDialog1;
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setNameFilter("Wave file(44Khz,16bit,2 channels) (*.wav)");
+  // The same dialog on every desktop, and one a test can answer.
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+  return SaveDialog1;
+}
+
 void TForm4::SpeedButton30Click() {
+  QFileDialog* dialog = SaveDialog();
   // The folder "tracks" of the folder the player runs in.
-  SaveDialog1->setDirectory(QDir::current().absoluteFilePath("tracks"));
-  if (SaveDialog1->exec() != QDialog::Accepted) return;
-  const QStringList chosen = SaveDialog1->selectedFiles();
+  dialog->setDirectory(QDir::current().absoluteFilePath("tracks"));
+  if (dialog->exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog->selectedFiles();
   if (!chosen.isEmpty()) ui_->Edit1->setText(chosen.first());
 }
 
@@ -207,6 +219,14 @@ void TForm4::ShowVolume() {
 
 void TForm4::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
-  move(pos() + distance);
+  // In the main window's surface the panel moves with it.
+  if (isWindow()) move(pos() + distance);
   if (Form1 != nullptr) Form1->move(Form1->pos() + distance);
+}
+
+// The window manager moves the panel alone (a drag it took over); the star follows.
+void TForm4::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  if (Event->spontaneous() && drag_.systemMove_ && isWindow() && Form1 != nullptr)
+    Form1->FollowSideWindow(this);
 }

@@ -49,13 +49,16 @@ class TForm4 : public QWidget {
   void MoveBy(int DX, int DY);
 
   TBitmapRgn* BitmapRgn1;
-  QFileDialog* SaveDialog1;
+  // The save dialog, none before its first use.
+  QFileDialog* SaveDialog1 = nullptr;
   TVolumeControl VolumeControl;
 
  protected:
   void showEvent(QShowEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
 
  private:
+  QFileDialog* SaveDialog();
   void BindSettings();
   void ConnectButtons();
 

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QShowEvent>
 #include <QToolButton>
@@ -32,6 +34,8 @@
 #include "windows/main/mpris_controls.h"
 #include "windows/options/options_dialog.h"
 #include "windows/parts/bitmap_rgn.h"
+#include "windows/parts/fitted_font.h"
+#include "windows/parts/pictures.h"
 #include "windows/parts/tray_icon.h"
 #include "windows/tips/tip_dialog.h"
 #include "windows/visualization/vis_plugins.h"
@@ -112,6 +116,12 @@ QStringList TipsOfTheDay() {
   };
 }
 
+bool SideWindowsInSurface() {
+  const QString platform = QGuiApplication::platformName();
+  return platform.startsWith("wayland") ||
+         (platform == "xcb" && qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+}
+
 bool StartMinimizedSwitch(const QStringList& Arguments) {
   return Arguments.size() > 1 && Arguments[1] == "-s";
 }
@@ -124,6 +134,13 @@ TForm1::TForm1(QWidget* Owner)
       ui_(std::make_unique<Ui::TForm1>()),
       engine_(std::make_unique<TPlayerEngine>()) {
   ui_->setupUi(this);
+  // Painted from the picture's alpha: every compositor shows the desktop around the star.
+  setAttribute(Qt::WA_TranslucentBackground);
+  const QImage star = PictureFor(":/images/star.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(star));
+  // The time and the track number stay whole in whatever font stands in.
+  FitFont(ui_->Label1, "00:00");
+  FitFont(ui_->Label2, "00/00");
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
   Image4 = QIcon(":/images/mark_random.png");
@@ -158,7 +175,7 @@ TForm1::TForm1(QWidget* Owner)
   TrayIcon1->PopupMenu = PopupMenu1;
   TrayIcon1->Loaded();
 
-  BitmapRgn1->SetMask(QImage(":/images/star.png"));
+  BitmapRgn1->SetMask(star);
   BitmapRgn1->SetTransparentColor(clWhite);
 
   SetPlayButtonPictureHandler([this](const char* ResourceName) {
@@ -241,17 +258,37 @@ void TForm1::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
   // A restore from the taskbar comes as a spontaneous event: the window was visible all along.
   if (!Event->spontaneous()) FormShow();
+  // Qt's Wayland window gives the compositor the shape once more when it maps, in logical
+  // pixels where the compositor takes the surface's: at a device pixel ratio of 2 the star
+  // would take clicks on a quarter of itself only. Once mapped, the shape is given anew.
+  if (sidesInSurface_) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          const QRegion shape = mask();
+          clearMask();
+          setMask(shape);
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 void TForm1::FormShow() {
   drag_.FDragging = false;
   BitmapRgn1->ApplyRegion();
+  if (starRegion_.isEmpty()) starRegion_ = mask();
+  if (sidesInSurface_) ShapeSurface();
+  // A window of one size only: a tiling compositor floats it instead of stretching it.
+  setFixedSize(size());
   {
     // The window reaches the screen once this handler has returned: a status tick handled
     // here leaves loading a disc (drive commands that may hang) to a tick after it.
     const TBusyScope showing;
     HandleMessages(false);
   }
+  // The first status tick as soon as the window is up, not a tick later; inside this handler
+  // it would find the player busy.
+  QMetaObject::invokeMethod(this, &TForm1::Timer1Timer, Qt::QueuedConnection);
   // The modal tip waits until the window is on the screen, behind it.
   if (ShowTips && !StartedMinimized)
     QMetaObject::invokeMethod(this, &TForm1::ShowTipOfTheDay, Qt::QueuedConnection);
@@ -287,7 +324,10 @@ void TForm1::Timer1Timer() {
   // only once the last of the five exists.
   if (!Form7) return;
   ShowFP();
+  const TPlayState before = PlayState;
   CheckPlayState();
+  // A disc loaded (or gone) in this tick shows at once, not a tick later.
+  if (PlayState != before) ShowFP();
   ShowNowPlaying();
 }
 
@@ -363,12 +403,10 @@ void TForm1::SpeedButton7Click() {
   TrayBusy = true;
   TrayOpen = !TrayOpen;
   SelectActiveDrive(ActiveDrive);
-  if (TrayOpen) {
-    StopPlay();
-    CdRom->StartStopUnit(false, true, true);
-  } else {
-    CdRom->StartStopUnit(true, true, true);
-  }
+  if (TrayOpen) StopPlay();
+  // Opens the tray (Start false) or closes it.
+  const bool moved = CdRom->StartStopUnit(!TrayOpen, true, true);
+  CdRom->TrayFailures_.Note(*CdRom, moved);
   PlayState = psNoDisc;
   TrayBusy = false;
 }
@@ -379,7 +417,7 @@ void TForm1::SpeedButton8Click() {
     return;
   }
   Form5->close();
-  Form4->move(pos() + kSideWindowOffset);
+  PlaceBeside(Form4);
   Form4->show();
 }
 
@@ -436,7 +474,7 @@ void TForm1::ChooseMode(TPlayMode Mode) {
   if (PlayMode != pmProgram) return;
   StopPlay();
   Form4->close();
-  Form5->move(pos() + kSideWindowOffset);
+  PlaceBeside(Form5);
   Form5->show();
 }
 
@@ -491,6 +529,67 @@ void TForm1::TrayIcon1Click() {
 void TForm1::MoveBy(int DX, int DY) {
   const QPoint distance(DX, DY);
   move(pos() + distance);
+  // A side window in this window's surface moves with it.
+  if (sidesInSurface_) return;
   if (EffectsPanelShown()) Form4->move(Form4->pos() + distance);
   if (EditorShown()) Form5->move(Form5->pos() + distance);
+}
+
+void TForm1::PlaceBeside(QWidget* Side) {
+  Side->move(Side->isWindow() ? pos() + kSideWindowOffset : kSideWindowOffset);
+}
+
+void TForm1::FollowSideWindow(const QWidget* Side) {
+  move(Side->pos() - kSideWindowOffset);
+}
+
+// A move by the window manager (a drag it took over) comes from the window system; the side
+// window shown follows it. Moves of the program's own come with their companions already.
+void TForm1::moveEvent(QMoveEvent* Event) {
+  QWidget::moveEvent(Event);
+  if (!Event->spontaneous() || !drag_.systemMove_ || sidesInSurface_) return;
+  if (EffectsPanelShown()) PlaceBeside(Form4);
+  if (EditorShown()) PlaceBeside(Form5);
+}
+
+void TForm1::TakeSideWindows() {
+  sidesInSurface_ = true;
+  BitmapRgn1->ApplyRegion();
+  starRegion_ = mask();
+  QRect box(QPoint(0, 0), size());
+  for (QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
+    side->setParent(this);
+    // Hidden until opened, not shown with the star.
+    side->hide();
+    side->installEventFilter(this);
+    // The shape a side window gets at its first showing is part of the surface's from the
+    // start, so the surface never changes its size (a compositor may centre a window anew
+    // when it does).
+    side->findChild<TBitmapRgn*>()->ApplyRegion();
+    PlaceBeside(side);
+    box |= QRect(kSideWindowOffset, side->size());
+  }
+  resize(box.size());
+  ShapeSurface();
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::HideToParent) {
+    // Painting stays inside the shape: the place the side window leaves is cleared while it
+    // is still part of it, or its last picture would stay in the surface.
+    repaint(static_cast<QWidget*>(Watched)->geometry());
+    ShapeSurface();
+  } else if (Event->type() == QEvent::ShowToParent) {
+    ShapeSurface();
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TForm1::ShapeSurface() {
+  QRegion shape = starRegion_;
+  for (const QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
+    if (side != nullptr && side->parentWidget() == this && side->isVisibleTo(this))
+      shape += side->mask().translated(side->pos());
+  }
+  setMask(shape);
 }

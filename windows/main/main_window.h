@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QRegion>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -31,6 +32,12 @@ class TForm1;
 // (its own button, the main window's, the window system) is seen alike.
 bool EffectsPanelShown();
 bool EditorShown();
+
+// Whether the side window shown is drawn in the main window's own surface rather than in a
+// window of its own: where the program cannot place its windows (a Wayland compositor, for
+// its own clients and for those of XWayland alike), a window of its own would open wherever
+// the compositor puts it and stay there while the star moves.
+bool SideWindowsInSurface();
 
 // The tips of the day, in their order.
 QStringList TipsOfTheDay();
@@ -85,6 +92,15 @@ class TForm1 : public QWidget {
   // Moves the main window, and the side window shown beside it, by (DX, DY).
   void MoveBy(int DX, int DY);
 
+  // Puts Side (the effects panel or the program editor) at its place beside the star.
+  void PlaceBeside(QWidget* Side);
+  // Moves the main window to its place beside Side, which the window system has moved.
+  void FollowSideWindow(const QWidget* Side);
+  // Makes the two side windows parts of this window's surface (SideWindowsInSurface): the
+  // surface holds the star and either side window at its place, and takes input where the
+  // star and the side window shown are.
+  void TakeSideWindows();
+
   QMenu* PopupMenu1;
   QMenu* VisualPlugMenu;
   QAction* OpenVelora1;
@@ -111,12 +127,16 @@ class TForm1 : public QWidget {
  protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
   void BuildPopupMenu1();
   void ShowTipOfTheDay();
   // The playing track's title in the tool tip, and the media controls' changes on the bus.
   void ShowNowPlaying();
+  // The surface's input region: the star, and the side window shown in it.
+  void ShapeSurface();
 
   std::unique_ptr<Ui::TForm1> ui_;
   TDragState drag_;
@@ -124,6 +144,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<TPlayerEngine> engine_;
   std::unique_ptr<TMprisService> mpris_;
   std::string toolTip_ = "Velora";
+  // The star's own shape, once applied; the surface's shape adds the side window's to it.
+  QRegion starRegion_;
+  bool sidesInSurface_ = false;
 };
 
 extern TForm1* Form1;

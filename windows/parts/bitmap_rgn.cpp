@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 TBitmapRgn::TBitmapRgn(QObject* Owner) : QObject(Owner), FControl(qobject_cast<QWidget*>(Owner)) {}
@@ -16,11 +17,16 @@ void TBitmapRgn::SetMask(const QImage& Value) {
 // one piece instead of being united strip by strip (which costs a merge per strip).
 std::optional<QRegion> TBitmapRgn::BuildRegion() const {
   if (FMask.isNull()) return std::nullopt;
-  const QImage pixels = FMask.convertToFormat(QImage::Format_RGB32);
+  const bool byAlpha = FMask.hasAlphaChannel();
+  const QImage pixels =
+      FMask.convertToFormat(byAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   const QRgb transparent = qRgb(static_cast<int>(FTransparentColor & 0xFF),
                                 static_cast<int>((FTransparentColor >> 8) & 0xFF),
                                 static_cast<int>((FTransparentColor >> 16) & 0xFF)) &
                            RGB_MASK;
+  const auto outside = [&](QRgb Pixel) {
+    return byAlpha ? qAlpha(Pixel) < kMaskAlpha : (Pixel & RGB_MASK) == transparent;
+  };
   const int width = pixels.width();
   const int height = pixels.height();
 
@@ -35,12 +41,12 @@ std::optional<QRegion> TBitmapRgn::BuildRegion() const {
     const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
     row.clear();
     for (int x = 0; x < width;) {
-      if ((line[x] & RGB_MASK) == transparent) {
+      if (outside(line[x])) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < width && (line[x] & RGB_MASK) != transparent)
+      while (x < width && !outside(line[x]))
         ++x;
       row.emplace_back(start, y, x - start, 1);
     }
@@ -65,11 +71,29 @@ std::optional<QRegion> TBitmapRgn::BuildRegion() const {
   return region;
 }
 
+namespace {
+
+// The logical pixels that hold any device pixel of Region: painting is clipped to the shape in
+// logical pixels, and a shape rounded inwards would cut the picture's outermost pixels off.
+QRegion LogicalRegion(const QRegion& Region, qreal Ratio) {
+  QRegion logical;
+  for (const QRect& rect : Region) {
+    logical += QRect(QPoint(static_cast<int>(std::floor(rect.left() / Ratio)),
+                            static_cast<int>(std::floor(rect.top() / Ratio))),
+                     QPoint(static_cast<int>(std::ceil((rect.right() + 1) / Ratio)) - 1,
+                            static_cast<int>(std::ceil((rect.bottom() + 1) / Ratio)) - 1));
+  }
+  return logical;
+}
+
+}  // namespace
+
 void TBitmapRgn::ApplyRegion() {
   if (FMask.isNull() || FControl == nullptr) return;
   if (const std::optional<QRegion> region = BuildRegion()) {
-    FControl->setMask(*region);
-    FControl->resize(FMask.size());
+    const qreal ratio = FMask.devicePixelRatio();
+    FControl->setMask(ratio == 1 ? *region : LogicalRegion(*region, ratio));
+    FControl->resize(FMask.deviceIndependentSize().toSize());
   }
   FMask = QImage();
 }

@@ -92,6 +92,7 @@ void TTrayIcon::FillIconData() {
   FIconData.uCallbackMessage = WM_TRAYNOTIFY;
   FIconData.hIcon = FIcon;
   CopyText(FToolTip, FIconData.szTip, sizeof(FIconData.szTip));
+  FIconData.hMenu = PopupMenu;
 }
 
 bool TTrayIcon::AddIcon() {

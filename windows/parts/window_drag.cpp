@@ -1,6 +1,7 @@
 #include "windows/parts/window_drag.h"
 
 #include <QMouseEvent>
+#include <QWindow>
 
 TPicture::TPicture(QWidget* Parent) : QLabel(Parent) {}
 
@@ -37,6 +38,8 @@ void DragMouseDown(TDragState& State, Qt::MouseButton Button, int X, int Y) {
   State.FDragging = true;
   State.FDragX = X;
   State.FDragY = Y;
+  State.moved_ = false;
+  State.systemMove_ = false;
 }
 
 void DragMouseMove(TDragState& State, int X, int Y,
@@ -56,8 +59,18 @@ void ConnectDrag(TPicture* Picture, TDragState& State,
   QObject::connect(
       Picture, &TPicture::MouseDown, Picture,
       [&State](Qt::MouseButton Button, int X, int Y) { DragMouseDown(State, Button, X, Y); });
-  QObject::connect(Picture, &TPicture::MouseMove, Picture,
-                   [&State, MoveBy](int X, int Y) { DragMouseMove(State, X, Y, MoveBy); });
+  QObject::connect(Picture, &TPicture::MouseMove, Picture, [Picture, &State, MoveBy](int X, int Y) {
+    if (State.FDragging && !State.moved_) {
+      State.moved_ = true;
+      QWindow* window = Picture->window()->windowHandle();
+      if (window != nullptr && window->startSystemMove()) {
+        State.FDragging = false;
+        State.systemMove_ = true;
+        return;
+      }
+    }
+    DragMouseMove(State, X, Y, MoveBy);
+  });
   QObject::connect(Picture, &TPicture::MouseUp, Picture, [&State, MoveBy](Qt::MouseButton Button) {
     DragMouseUp(State, Button, MoveBy);
   });

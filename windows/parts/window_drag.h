@@ -1,6 +1,8 @@
 // Moving the borderless windows by their picture: the left button grabs a point of the
-// picture, and each mouse move moves the window (and the windows that travel with it) so that
-// the point stays under the cursor.
+// picture, and the first mouse move hands the drag to the window system (a Wayland client
+// cannot place its own windows; the compositor or the window manager moves them). Where the
+// window system refuses, each mouse move moves the window (and the windows that travel with
+// it) so that the point stays under the cursor.
 #pragma once
 
 #include <QLabel>
@@ -11,6 +13,10 @@ struct TDragState {
   bool FDragging = false;
   int32_t FDragX = 0;  // the press, in the picture's (= the window's) coordinates
   int32_t FDragY = 0;
+  // The drag has had its first move; the window system took it over (it moves the window,
+  // and the form moves its companions after it).
+  bool moved_ = false;
+  bool systemMove_ = false;
 };
 
 // Image1 of the shaped forms: a QLabel showing the picture that reports its mouse events, with
@@ -42,6 +48,7 @@ void DragMouseUp(TDragState& State, Qt::MouseButton Button,
                  const std::function<void(int DX, int DY)>& MoveBy);
 
 // The three handlers wired to a form's picture: pressing, moving and releasing it drags the
-// form by MoveBy (which moves the windows that travel with it too).
+// window the picture is drawn in, by the window system or else by MoveBy (which moves the
+// windows that travel with it too).
 void ConnectDrag(TPicture* Picture, TDragState& State,
                  const std::function<void(int DX, int DY)>& MoveBy);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace aspi {
+namespace scsi {
 
 inline void PutBigEndian16(uint8_t* at, uint16_t value) {
   at[0] = static_cast<uint8_t>(value >> 8);
@@ -41,4 +41,4 @@ inline uint32_t LittleEndian32(const uint8_t* at) {
          (uint32_t{at[3]} << 24);
 }
 
-}  // namespace aspi
+}  // namespace scsi

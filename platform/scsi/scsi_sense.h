@@ -1,13 +1,10 @@
-// Sense codes the emulated drive answers with, and the fixed-format sense data (SPC,
-// response code 0x70) that carries them back in a CHECK CONDITION.
+// Sense codes the emulated drive answers with; fixed-format sense data (SPC, response code
+// 0x70) carries them back in a CHECK CONDITION.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
-#include "platform/aspi/host_adapter.h"
-
-namespace aspi {
+namespace scsi {
 
 struct SenseCode {
   uint8_t key;
@@ -25,16 +22,4 @@ inline constexpr SenseCode kRemovalPrevented{0x05, 0x53, 0x02};
 inline constexpr SenseCode kIllegalModeForTrack{0x05, 0x64, 0x00};
 inline constexpr SenseCode kMediumMayHaveChanged{0x06, 0x28, 0x00};
 
-inline void SetCheckCondition(ScsiCommand& command, const SenseCode& code) {
-  command.srbStatus = SS_ERR;
-  command.haStat = HASTAT_OK;
-  command.targStat = STATUS_CHKCOND;
-  std::memset(command.sense, 0, sizeof command.sense);
-  command.sense[0] = 0x70;  // current error, fixed format
-  command.sense[2] = code.key;
-  command.sense[7] = 10;  // additional sense length: bytes 8..17
-  command.sense[12] = code.asc;
-  command.sense[13] = code.ascq;
-}
-
-}  // namespace aspi
+}  // namespace scsi

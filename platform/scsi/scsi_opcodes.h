@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace aspi::op {
+namespace scsi::op {
 
 inline constexpr uint8_t kTestUnitReady = 0x00;
 inline constexpr uint8_t kInquiry = 0x12;
@@ -13,4 +13,4 @@ inline constexpr uint8_t kLockUnlockCache = 0x36;
 inline constexpr uint8_t kReadToc = 0x43;
 inline constexpr uint8_t kReadCd = 0xBE;
 
-}  // namespace aspi::op
+}  // namespace scsi::op

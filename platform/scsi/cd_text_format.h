@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace aspi {
+namespace scsi {
 
 inline constexpr uint8_t kTocFormatCdText = 5;
 
@@ -65,4 +65,4 @@ inline uint16_t CdTextPackCrc(const uint8_t* pack) {
   return static_cast<uint16_t>(~crc);
 }
 
-}  // namespace aspi
+}  // namespace scsi
