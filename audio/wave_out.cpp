@@ -4,11 +4,13 @@
 #include "audio/wave_out.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
 
 #include "audio/pcm_format.h"
+#include "audio/stream_state.h"
 #include "audio/vis_feed.h"
 #include "platform/message_box.h"
 
@@ -34,9 +36,18 @@ void SignalRoom() {
   Room.notify_all();
 }
 
-void WaitForRoom() {
+// False when the block is not to be played: the device has lost its output and holds its
+// blocks until the output is back, and a command waits for the streaming thread (a stop,
+// another track) that must not wait that long. The device's hold is not signalled; the wait
+// looks at it every 20 ms.
+bool WaitForRoom() {
   std::unique_lock lock(RoomLock);
-  Room.wait(lock, [] { return PendingBuffers <= kMaxPendingBuffers || WaveOutHandle == nullptr; });
+  for (;;) {
+    HWAVEOUT handle = WaveOutHandle;
+    if (PendingBuffers <= kMaxPendingBuffers || handle == nullptr) return true;
+    if (StreamMailbox.load() != scNone && waveOutIsHolding(handle)) return false;
+    Room.wait_for(lock, std::chrono::milliseconds(20));
+  }
 }
 
 // The device's copy of the format, kept for the life of the program.
@@ -112,7 +123,7 @@ void TACMWaveOut::Open(const WAVEFORMATEX* Format) {
   HWAVEOUT handle = nullptr;
   if (waveOutOpen(&handle, 0, CopyFormat(Format), &WindowProc, reinterpret_cast<DWORD_PTR>(this),
                   CALLBACK_WINDOW | WAVE_MAPPED) != MMSYSERR_NOERROR) {
-    ShowMessage("Open wave device fail!");
+    ShowMessage("Open wave device fail!\n\n" + waveOutOpenFailure());
     return;
   }
   WaveOutHandle = handle;
@@ -122,11 +133,13 @@ void TACMWaveOut::Open(const WAVEFORMATEX* Format) {
 void TACMWaveOut::Write(const void* Data, uint32_t Length) {
   if (WaveOutHandle == nullptr) return;
   PendingBuffers += 1;
-  WaitForRoom();
+  const bool room = WaitForRoom();
   std::lock_guard submit(SubmitLock);
   HWAVEOUT handle = WaveOutHandle;
-  if (handle == nullptr) {
+  if (handle == nullptr || !room) {
     PendingBuffers -= 1;
+    // What the device holds is sound from before the command: it is not to be heard later.
+    if (handle != nullptr) waveOutReset(handle);
     return;
   }
   Submit(handle, Data, Length);

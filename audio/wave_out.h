@@ -58,10 +58,13 @@ extern bool Closing;
 
 class TACMWaveOut {
  public:
-  // Opens the device with a copy of Format; "Open wave device fail!" when it cannot.
+  // Opens the device with a copy of Format; "Open wave device fail!" when it cannot, with the
+  // device tried, the error and what to check under it.
   void Open(const waveout::WAVEFORMATEX* Format);
   // Plays a block; waits while more than 5 blocks are on the device. Without an open device
-  // (or once it closes during the wait) the block is discarded.
+  // (or once it closes during the wait) the block is discarded; so is it, with every block
+  // the device holds, when the device has lost its output and a command waits for the
+  // streaming thread.
   void Write(const void* Data, uint32_t Length);
   // A header handed back by the device.
   void MMWomDone(waveout::WAVEHDR* Header);
@@ -74,5 +77,5 @@ extern TACMWaveOut ACMWaveOut1;
 // The start-up step: opens ACMWaveOut1 with the PCM format.
 void OpenWaveOutput();
 // Whether the device is open; when it is not, OpenWaveOutput tries once more (and says "Open
-// wave device fail!" when it cannot). User-interface thread.
+// wave device fail!" and why when it cannot). User-interface thread.
 bool WaveOutputReady();

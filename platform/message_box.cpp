@@ -9,6 +9,10 @@ TMessageHandler& Handler() {
   static TMessageHandler handler;
   return handler;
 }
+TMessageHandler& NoticeHandler() {
+  static TMessageHandler handler;
+  return handler;
+}
 }  // namespace
 
 void SetMessageHandler(TMessageHandler handler) {
@@ -20,5 +24,17 @@ void ShowMessage(const std::string& text) {
     Handler()(text);
   } else {
     platform::Log(platform::LogLevel::error, "velora: %s", text.c_str());
+  }
+}
+
+void SetNoticeHandler(TMessageHandler handler) {
+  NoticeHandler() = std::move(handler);
+}
+
+void ShowNotice(const std::string& text) {
+  if (NoticeHandler()) {
+    NoticeHandler()(text);
+  } else if (!text.empty()) {
+    platform::Log(platform::LogLevel::warning, "velora: %s", text.c_str());
   }
 }

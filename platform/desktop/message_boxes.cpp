@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/log.h"
 #include "platform/message_box.h"
 
 void ShowMessagesInBoxes(QWidget* Owner) {
@@ -13,5 +14,24 @@ void ShowMessagesInBoxes(QWidget* Owner) {
     QMessageBox box(QMessageBox::NoIcon, "Velora", QString::fromStdString(text), QMessageBox::Ok,
                     owner);
     box.exec();
+  });
+}
+
+void ShowNoticesInBoxes(QWidget* Owner) {
+  SetNoticeHandler([owner = QPointer<QWidget>(Owner),
+                    shown = QPointer<QMessageBox>()](const std::string& text) mutable {
+    if (text.empty()) {
+      if (shown) shown->close();
+      return;
+    }
+    platform::Log(platform::LogLevel::warning, "velora: %s", text.c_str());
+    if (!shown) {
+      shown =
+          new QMessageBox(QMessageBox::Information, "Velora", QString(), QMessageBox::Ok, owner);
+      shown->setWindowModality(Qt::NonModal);
+      shown->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    shown->setText(QString::fromStdString(text));
+    shown->show();
   });
 }

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/cd_audio.h"
-#include "platform/log.h"
 
 namespace waveout {
 namespace {
@@ -19,8 +18,10 @@ class TAlsaSink : public TWaveSink {
   ~TAlsaSink() override { snd_pcm_close(pcm_); }
 
   // Underruns and suspends are recovered from; an error that recovering does not cure (the
-  // device is gone) ends the sink, reported once.
+  // device is gone) ends the sink.
   bool Play(const uint8_t* data, uint32_t length) override {
+    sinceMeasured_ += length;
+    if (!failure_.empty()) return false;
     snd_pcm_uframes_t frames = length / kBytesPerSampleFrame;
     bool recovered = false;
     while (frames > 0) {
@@ -39,27 +40,45 @@ class TAlsaSink : public TWaveSink {
     return true;
   }
 
+  // Once the device has failed, the delay last measured and everything given since, so a
+  // replay repeats rather than skips.
   uint32_t Unplayed() override {
     snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0;
-    return static_cast<uint32_t>(delay) * kBytesPerSampleFrame;
+    if (!failure_.empty() || snd_pcm_delay(pcm_, &delay) < 0) {
+      return static_cast<uint32_t>(unplayed_ + sinceMeasured_);
+    }
+    unplayed_ = delay > 0 ? static_cast<uint64_t>(delay) * kBytesPerSampleFrame : 0;
+    sinceMeasured_ = 0;
+    return static_cast<uint32_t>(unplayed_);
   }
 
   void Drop() override {
+    unplayed_ = sinceMeasured_ = 0;
+    Stop();
+  }
+
+  // A stopped stream: the card (or the server behind the PCM) may rest.
+  void Rest() override { Stop(); }
+
+  std::string Failure() override { return failure_; }
+
+ private:
+  void Stop() {
+    if (!failure_.empty()) return;
     snd_pcm_drop(pcm_);
     snd_pcm_prepare(pcm_);
   }
 
- private:
   bool Fail(int error) {
-    platform::Log(platform::LogLevel::warning,
-                  "velora: audio device %s failed: %s; playing silently", name_.c_str(),
-                  snd_strerror(error));
+    failure_ = "the ALSA device " + name_ + " failed (" + snd_strerror(error) + ")";
     return false;
   }
 
   snd_pcm_t* pcm_;
   std::string name_;
+  std::string failure_;
+  uint64_t unplayed_ = 0;       // bytes not heard when last measured
+  uint64_t sinceMeasured_ = 0;  // given to Play since then
 };
 
 // ALSA starts a stream only once its buffer is nearly full; the last samples of a track may
@@ -81,23 +100,20 @@ int Configure(snd_pcm_t* pcm) {
   return error < 0 ? error : StartAtFirstFrame(pcm);
 }
 
-MMRESULT OpenError(const std::string& name, int error) {
-  platform::Log(platform::LogLevel::warning, "velora: cannot open audio device %s: %s",
-                name.c_str(), snd_strerror(error));
+MMRESULT OpenError(int error, std::string& Why) {
+  Why = snd_strerror(error);
   return error == -EBUSY ? MMSYSERR_ALLOCATED : MMSYSERR_NODRIVER;
 }
 
 }  // namespace
 
-MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink) {
+MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink, std::string& Why) {
   snd_pcm_t* pcm = nullptr;
   int error = snd_pcm_open(&pcm, Name.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
-  if (error < 0) return OpenError(Name, error);
+  if (error < 0) return OpenError(error, Why);
   error = Configure(pcm);
   if (error < 0) {
-    platform::Log(platform::LogLevel::warning,
-                  "velora: audio device %s refuses 44100 Hz 16-bit stereo: %s", Name.c_str(),
-                  snd_strerror(error));
+    Why = std::string("refuses 44100 Hz 16-bit stereo: ") + snd_strerror(error);
     snd_pcm_close(pcm);
     return WAVERR_BADFORMAT;
   }

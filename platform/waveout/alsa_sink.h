@@ -11,8 +11,8 @@
 namespace waveout {
 
 // Opens the named PCM for playback. MMSYSERR_ALLOCATED when it is busy, WAVERR_BADFORMAT
-// when it refuses the format, MMSYSERR_NODRIVER when it cannot be opened at all; each with a
-// line on standard error.
-MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink);
+// when it refuses the format, MMSYSERR_NODRIVER when it cannot be opened at all; each with the
+// reason in Why.
+MMRESULT OpenAlsaSink(const std::string& Name, std::unique_ptr<TWaveSink>& Sink, std::string& Why);
 
 }  // namespace waveout

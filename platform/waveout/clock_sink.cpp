@@ -102,9 +102,4 @@ void SetVirtualDeviceClock(std::shared_ptr<TWaveClock> Clock) {
   ChosenClock = std::move(Clock);
 }
 
-// A stand-in for a sound card keeps to real time, whatever clock the virtual device uses.
-std::unique_ptr<TWaveSink> MakeSilentSink() {
-  return std::make_unique<TClockSink>(SteadyWaveClock(), 1.0, nullptr, std::string());
-}
-
 }  // namespace waveout

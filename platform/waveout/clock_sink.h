@@ -1,6 +1,5 @@
 // The virtual device: plays by the clock alone, optionally faster than real time, and can
-// write every byte it plays to a file. It also stands in, silently and at real speed, for a
-// sound card that has failed while playing.
+// write every byte it plays to a file.
 #pragma once
 
 #include <memory>
@@ -20,8 +19,5 @@ MMRESULT OpenVirtualSink(double Speed, const std::string& CapturePath,
 // The clock that virtual devices opened from now on play by; nullptr puts the steady clock
 // back. A device keeps the clock it was opened with.
 void SetVirtualDeviceClock(std::shared_ptr<TWaveClock> Clock);
-
-// Real-time pacing with no sound and no capture.
-std::unique_ptr<TWaveSink> MakeSilentSink();
 
 }  // namespace waveout

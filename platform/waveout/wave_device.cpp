@@ -1,12 +1,14 @@
 #include "platform/waveout/wave_device.h"
 
+#include <cctype>
 #include <chrono>
 #include <utility>
 #include <vector>
 
 #include "platform/cd_audio.h"
+#include "platform/log.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
-#include "platform/waveout/clock_sink.h"
 
 namespace waveout {
 namespace {
@@ -17,13 +19,30 @@ std::chrono::microseconds PlayingTime(uint64_t Bytes) {
   return std::chrono::microseconds(Bytes * 1000000 / uint64_t{kBytesPerSecond} + 1000);
 }
 
+// Said once when the sound stops, to the user without waiting for an answer (standard error
+// without a window); taken back once it has played a while again.
+void TellLost(std::string Failure) {
+  if (Failure.empty()) Failure = "the sound device failed";
+  Failure[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Failure[0])));
+  std::string text = Failure +
+                     ". Velora keeps its place and plays on by itself as soon as the sound is "
+                     "back.";
+  PostToMessageLoop([text] { ShowNotice(text); });
+}
+
+void TellBack() {
+  platform::Log(platform::LogLevel::warning, "velora: the sound is back");
+  PostToMessageLoop([] { ShowNotice(std::string()); });
+}
+
 }  // namespace
 
-TWaveDevice::TWaveDevice(HWAVEOUT Handle, std::unique_ptr<TWaveSink> Sink, WAVEOUTPROC Callback,
-                         DWORD_PTR Instance)
+TWaveDevice::TWaveDevice(HWAVEOUT Handle, std::unique_ptr<TWaveSink> Sink, TOpener Opener,
+                         WAVEOUTPROC Callback, DWORD_PTR Instance)
     : handle_(Handle),
       callback_(Callback),
       instance_(Instance),
+      opener_(std::move(Opener)),
       sink_(std::move(Sink)),
       handBack_([this](WAVEHDR* header) { HandBack(header); }),
       worker_([this] { Run(); }) {}
@@ -63,7 +82,7 @@ void TWaveDevice::Reset() {
   std::lock_guard lock(mutex_);
   queue_.HandBackAll(handBack_);
   ++resets_;
-  sink_->Interrupt();
+  if (sink_ != nullptr) sink_->Interrupt();
   wake_.notify_one();
 }
 
@@ -88,11 +107,16 @@ DWORD TWaveDevice::Volume() {
   return volume_;
 }
 
+bool TWaveDevice::Holding() {
+  std::lock_guard lock(mutex_);
+  return sink_ == nullptr;
+}
+
 void TWaveDevice::Stop() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    sink_->Interrupt();
+    if (sink_ != nullptr) sink_->Interrupt();
   }
   JoinWorker();
 }
@@ -104,7 +128,8 @@ void TWaveDevice::JoinWorker() {
 
 // Each pass plays one chunk, or, with everything taken, waits for the sink to play out what it
 // holds; then hands back what has been heard. A reset seen at the top of a pass drops what
-// the sink still holds; one that comes during a pass makes its accounting void.
+// the sink still holds; one that comes during a pass makes its accounting void. Without a sink
+// (it failed) a pass tries a new one, when it is time and there is something to play.
 void TWaveDevice::Run() {
   std::vector<uint8_t> chunk(kChunkBytes);
   std::unique_lock lock(mutex_);
@@ -112,35 +137,75 @@ void TWaveDevice::Run() {
   while (!closed_) {
     if (resets != resets_) {
       resets = resets_;
+      if (sink_ == nullptr) continue;
       lock.unlock();
       sink_->Drop();
       lock.lock();
       continue;
     }
+    if (sink_ == nullptr) {
+      if (queue_.Empty()) {
+        wake_.wait(lock);
+      } else if (std::chrono::steady_clock::now() < retry_) {
+        wake_.wait_until(lock, retry_);
+      } else {
+        Reopen(lock);
+      }
+      continue;
+    }
     uint32_t length = queue_.Take(chunk.data(), kChunkBytes, volume_);
     if (length == 0 && !queue_.HasTaken()) {
+      if (!resting_) sink_->Rest();
+      resting_ = true;
       wake_.wait(lock);
       continue;
     }
+    resting_ = false;
     lock.unlock();
-    if (length > 0) Play(chunk.data(), length);
+    // With nothing more to give, an empty Play asks whether the sink still plays at all.
+    bool playing = sink_->Play(chunk.data(), length);
     uint32_t unplayed = sink_->Unplayed();
     lock.lock();
+    if (!playing) {
+      Lose(resets == resets_ ? unplayed : 0, lock);
+      continue;
+    }
+    if (troubled_ && (playedSinceBack_ += length) >= kSettledBytes) {
+      troubled_ = false;
+      TellBack();
+    }
     if (resets != resets_) continue;
     queue_.HandBackHeard(unplayed, handBack_);
     if (length == 0) wake_.wait_for(lock, PlayingTime(queue_.BytesToNextHeard(unplayed)));
   }
 }
 
-// A sink that fails for good is replaced by the silent clock, so buffers still come back at
-// the pace of real time and the player neither hangs nor races.
-void TWaveDevice::Play(const uint8_t* Data, uint32_t Length) {
-  if (sink_->Play(Data, Length)) return;
-  {
-    std::lock_guard lock(mutex_);
-    sink_ = MakeSilentSink();
+// The sound the failed sink may not have played is taken again by the next one.
+void TWaveDevice::Lose(uint32_t Unheard, std::unique_lock<std::mutex>& Lock) {
+  queue_.Rewind(Unheard);
+  std::unique_ptr<TWaveSink> failed = std::move(sink_);
+  resting_ = false;
+  retry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  playedSinceBack_ = 0;
+  const bool tell = !troubled_;
+  troubled_ = true;
+  Lock.unlock();
+  if (tell) TellLost(failed->Failure());
+  failed.reset();
+  Lock.lock();
+}
+
+void TWaveDevice::Reopen(std::unique_lock<std::mutex>& Lock) {
+  Lock.unlock();
+  std::unique_ptr<TWaveSink> sink;
+  std::string why;
+  bool opened = opener_(sink, why) == MMSYSERR_NOERROR;
+  Lock.lock();
+  if (opened) {
+    sink_ = std::move(sink);
+  } else {
+    retry_ = std::chrono::steady_clock::now() + kRetryInterval;
   }
-  sink_->Play(Data, Length);
 }
 
 void TWaveDevice::HandBack(WAVEHDR* Header) {

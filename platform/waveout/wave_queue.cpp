@@ -48,6 +48,24 @@ uint64_t TWaveQueue::BytesToNextHeard(uint32_t Unplayed) const {
   return end > heard ? end - heard : 0;
 }
 
+void TWaveQueue::Rewind(uint64_t Bytes) {
+  if (entries_.empty()) return;
+  const TEntry& oldest = entries_.front();
+  uint64_t start = taken_ > 0 ? oldest.End - oldest.Header->dwBufferLength : position_ - offset_;
+  uint64_t target = position_ - std::min(Bytes, position_ - start);
+  std::size_t index = 0;
+  for (uint64_t at = start; index < entries_.size(); ++index) {
+    uint32_t length = entries_[index].Header->dwBufferLength;
+    if (target < at + length || index == taken_) {
+      offset_ = static_cast<uint32_t>(target - at);
+      break;
+    }
+    at += length;
+  }
+  taken_ = index;
+  position_ = target;
+}
+
 void TWaveQueue::HandBackAll(const THandBack& HandBack) {
   for (const TEntry& entry : entries_)
     HandBack(entry.Header);

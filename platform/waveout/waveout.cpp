@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "platform/cd_audio.h"
+#include "platform/log.h"
 #include "platform/waveout/device_choice.h"
 #include "platform/waveout/wave_device.h"
 
@@ -19,7 +21,8 @@ class TDeviceTable {
   HWAVEOUT Add(std::unique_ptr<TWaveSink> Sink, WAVEOUTPROC Callback, DWORD_PTR Instance) {
     std::lock_guard lock(mutex_);
     auto handle = reinterpret_cast<HWAVEOUT>(++lastHandle_);
-    devices_[handle] = std::make_shared<TWaveDevice>(handle, std::move(Sink), Callback, Instance);
+    devices_[handle] =
+        std::make_shared<TWaveDevice>(handle, std::move(Sink), &OpenChosenSink, Callback, Instance);
     return handle;
   }
 
@@ -44,6 +47,14 @@ class TDeviceTable {
 TDeviceTable& Devices() {
   static TDeviceTable table;
   return table;
+}
+
+std::mutex FailureLock;
+std::string LastFailure;
+
+void NoteOpenFailure(std::string Why) {
+  std::lock_guard lock(FailureLock);
+  LastFailure = std::move(Why);
 }
 
 bool IsCdAudio(const WAVEFORMATEX* Format) {
@@ -81,10 +92,25 @@ MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
   if (uDeviceID != 0 && uDeviceID != WAVE_MAPPER) return MMSYSERR_BADDEVICEID;
   if (!IsCdAudio(pwfx)) return WAVERR_BADFORMAT;
   std::unique_ptr<TWaveSink> sink;
-  MMRESULT result = OpenChosenSink(sink);
-  if (result != MMSYSERR_NOERROR) return result;
+  std::string why;
+  MMRESULT result = OpenChosenSink(sink, why);
+  if (result != MMSYSERR_NOERROR) {
+    platform::Log(platform::LogLevel::warning, "velora: %s", why.c_str());
+    NoteOpenFailure(std::move(why));
+    return result;
+  }
   *phwo = Devices().Add(std::move(sink), dwCallback, dwInstance);
   return MMSYSERR_NOERROR;
+}
+
+std::string waveOutOpenFailure() {
+  std::lock_guard lock(FailureLock);
+  return LastFailure;
+}
+
+bool waveOutIsHolding(HWAVEOUT hwo) {
+  std::shared_ptr<TWaveDevice> device = Devices().Find(hwo);
+  return device != nullptr && device->Holding();
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh) {

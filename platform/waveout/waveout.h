@@ -3,14 +3,16 @@
 // larger on a 64-bit build than on 32-bit Windows.
 //
 // Behind a handle sits one device (wave_device.h) with its own worker thread, playing through
-// ALSA or through the virtual device, as device_choice.h picks it from the environment when
-// the device is opened. The "callback window" is a procedure that the layer calls on the
-// user-interface thread, from its message loop, never on the worker thread: MM_WOM_DONE with
-// the handed-back header as dwParam1, once per written header, in the order written, even
-// when the device has been reset and closed before the message loop gets to it.
+// the desktop's sound server, ALSA or the virtual device, as device_choice.h picks it from the
+// environment when the device is opened (and again when its output fails and is retried). The
+// "callback window" is a procedure that the layer calls on the user-interface thread, from its
+// message loop, never on the worker thread: MM_WOM_DONE with the handed-back header as dwParam1,
+// once per written header, in the order written, even when the device has been reset and closed
+// before the message loop gets to it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace waveout {
 
@@ -82,6 +84,9 @@ using WAVEOUTPROC = void (*)(HWAVEOUT hwo, UINT uMsg, DWORD_PTR dwInstance, DWOR
 // dwCallback opens a device that sends no messages.
 MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT uDeviceID, const WAVEFORMATEX* pwfx,
                      WAVEOUTPROC dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen);
+// Why the last waveOutOpen that failed could not open a device, for the user: the device
+// tried, the error, and what to check. Empty before any failure.
+std::string waveOutOpenFailure();
 MMRESULT waveOutPrepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh);
 MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh);
 MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh);
@@ -93,5 +98,9 @@ MMRESULT waveOutClose(HWAVEOUT hwo);
 // Applied to the samples this device plays, so other programs keep their volume.
 MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume);
 MMRESULT waveOutGetVolume(HWAVEOUT hwo, DWORD* pdwVolume);
+// Whether the device has lost its output (the sound server went away, the card failed) and
+// holds every written header, unplayed, until a new output opens; a reset still hands them
+// back at once. False for a handle that is not open.
+bool waveOutIsHolding(HWAVEOUT hwo);
 
 }  // namespace waveout

@@ -109,7 +109,12 @@ TEST_F(Form1Waits, PlayWithoutASoundDeviceStaysStopped) {
   const ScopedEnv noDevice("VELORA_AUDIO_DEVICE", "velora-test-no-such-device");
   QTest::mouseClick(Button(MainButton::PlayStop), Qt::LeftButton);
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_EQ(messages, std::vector<std::string>{"Open wave device fail!"});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device "
+                              "\"velora-test-no-such-device\" cannot be opened",
+                              0),
+            0u)
+      << messages[0];
   EXPECT_TRUE(ShowsPicture(Button(MainButton::PlayStop)->icon(), ":/BMPPLAY"));
   Form1->Timer1Timer();
   EXPECT_EQ(Label(2)->text(), "00/03");

@@ -84,7 +84,11 @@ TEST_F(ACMWaveOutTest, AFailedOpenShowsItsMessageAndWritesAreDiscarded) {
   testing::internal::CaptureStderr();
   OpenWaveOutput();
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(messages, std::vector<std::string>{"Open wave device fail!"});
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "Open wave device fail!\n\nThe ALSA device \"velora_no_such_pcm\" cannot "
+                          "be opened (No such file or directory).\nCheck that a sound card is "
+                          "there and that your user may use it (on Debian, a member of the group "
+                          "\"audio\")."});
   ExpectWritesDiscarded();
 }
 

@@ -164,7 +164,12 @@ TEST_F(PlayerCommandsTest, PlayWithoutASoundDeviceSaysSoAndStaysStopped) {
   SetPlayButtonPictureHandler({});
   SetMessageHandler({});
   EXPECT_EQ(PlayState, psStopped);
-  EXPECT_EQ(messages, std::vector<std::string>{"Open wave device fail!"});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Open wave device fail!\n\nThe ALSA device "
+                              "\"velora-test-no-such-device\" cannot be opened",
+                              0),
+            0u)
+      << messages[0];
   EXPECT_EQ(pictures, (std::vector<std::string>{"BMPPAUSE", "BMPPLAY"}));
 }
 

@@ -1,10 +1,12 @@
-// VELORA_AUDIO_SPEED: a positive decimal, or normal speed with a word on standard error.
+// VELORA_AUDIO_SPEED: a positive decimal, or normal speed with a word on standard error; and
+// VELORA_AUDIO_DEVICE: the device each name leads to, as a failure to open it names it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/waveout/device_choice.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,5 +43,44 @@ INSTANTIATE_TEST_SUITE_P(
       return test.param.Text == nullptr ? std::string("NoText")
                                         : "Text_" + Spelled(test.param.Text);
     });
+
+// No server answers (PULSE_SERVER names a socket that is not there) and the ALSA names are of
+// no PCM: the reason of each failure names the device tried and what to check.
+struct TDeviceCase {
+  const char* Name;
+  const char* Why;
+};
+
+class DeviceChoiceTest : public ::testing::TestWithParam<TDeviceCase> {};
+
+TEST_P(DeviceChoiceTest, NamesTheDeviceTriedTheErrorAndWhatToCheck) {
+  const ScopedEnv noServer("PULSE_SERVER", "unix:/nonexistent/velora-test/native");
+  const ScopedEnv device("VELORA_AUDIO_DEVICE", GetParam().Name);
+  std::unique_ptr<waveout::TWaveSink> sink;
+  std::string why;
+  EXPECT_NE(waveout::OpenChosenSink(sink, why), waveout::MMSYSERR_NOERROR);
+  EXPECT_EQ(sink, nullptr);
+  EXPECT_EQ(why, GetParam().Why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeviceChoiceTest,
+    ::testing::Values(
+        TDeviceCase{"velora_no_such_pcm",
+                    "The ALSA device \"velora_no_such_pcm\" cannot be opened (No such file or "
+                    "directory).\nCheck that a sound card is there and that your user may use it "
+                    "(on Debian, a member of the group \"audio\")."},
+        TDeviceCase{"alsa:velora_no_such_pcm",
+                    "The ALSA device \"velora_no_such_pcm\" cannot be opened (No such file or "
+                    "directory).\nCheck that a sound card is there and that your user may use it "
+                    "(on Debian, a member of the group \"audio\")."},
+        TDeviceCase{"pulse",
+                    "The sound server did not take the sound (Connection refused).\nCheck that "
+                    "the desktop's sound server (PipeWire or PulseAudio) is running."},
+        TDeviceCase{"pulse:velora_sink",
+                    "The sound server's sink \"velora_sink\" did not take the sound (Connection "
+                    "refused).\nCheck that the desktop's sound server (PipeWire or PulseAudio) is "
+                    "running."}),
+    [](const auto& Info) { return Spelled(Info.param.Name); });
 
 }  // namespace

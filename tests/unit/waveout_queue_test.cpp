@@ -100,4 +100,57 @@ TEST_F(WaveQueueTest, HandingBackAllStartsThePositionsAgain) {
   EXPECT_EQ(HandBackHeard(0), std::vector<WAVEHDR*>{next});
 }
 
+// Headers of 5000, 0 and 3000 bytes ('a', 'b', 'c'): Takes chunks of up to 4096 bytes taken,
+// the headers heard but for the last Unplayed bytes handed back, then Rewind: the chunks taken
+// next, and the first byte of each.
+struct TRewindCase {
+  int Takes;
+  uint32_t Unplayed;
+  uint64_t Rewind;
+  std::vector<uint32_t> Next;
+  std::string NextBytes;
+};
+
+class WaveQueueRewindTest : public WaveQueueTest,
+                            public ::testing::WithParamInterface<TRewindCase> {};
+
+TEST_P(WaveQueueRewindTest, TakesTheRewoundBytesAgainFromWhereTheyWere) {
+  const TRewindCase& c = GetParam();
+  Add(5000);
+  Add(0);
+  Add(3000);
+  std::vector<uint8_t> chunk(4096);
+  for (int i = 0; i < c.Takes; ++i)
+    queue.Take(chunk.data(), 4096, kFullVolume);
+  HandBackHeard(c.Unplayed);
+  queue.Rewind(c.Rewind);
+  std::vector<uint32_t> next;
+  std::string bytes;
+  while (uint32_t length = queue.Take(chunk.data(), 4096, kFullVolume)) {
+    next.push_back(length);
+    bytes += static_cast<char>(chunk[0]);
+  }
+  EXPECT_EQ(next, c.Next);
+  EXPECT_EQ(bytes, c.NextBytes);
+  // Taken again whole, every header comes back once all is heard.
+  HandBackHeard(0);
+  EXPECT_TRUE(queue.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaveQueueRewindTest,
+                         ::testing::Values(
+                             // Within the last header, the others handed back.
+                             TRewindCase{3, 3000, 1000, {1000}, "c"},
+                             TRewindCase{3, 3000, 3000, {3000}, "c"},
+                             // No further back than the oldest header still held.
+                             TRewindCase{3, 3000, 5000, {3000}, "c"},
+                             // Across the empty header into the first, nothing handed back yet.
+                             TRewindCase{3, 8000, 4000, {1000, 3000}, "ac"},
+                             TRewindCase{3, 8000, 9000, {4096, 904, 3000}, "aac"},
+                             // Back within a header taken only in part.
+                             TRewindCase{1, 4096, 96, {1000, 3000}, "ac"},
+                             TRewindCase{1, 4096, 0, {904, 3000}, "ac"},
+                             // At a header's boundary: the empty header is not taken twice.
+                             TRewindCase{3, 8000, 3000, {3000}, "c"}));
+
 }  // namespace

@@ -49,8 +49,10 @@ const char* const kUsageTail =
     "  6      the wave device would not open\n"
     "  7      the run ended before any sound was played or recorded\n"
     "  128+N  stopped by signal N; the recording is finished (a rip keeps its whole tracks)\n"
-    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (ALSA PCM\n"
-    "name or 'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (unset: the\n"
+    "sound server, else ALSA 'default'; 'pulse', 'pulse:SINK', 'alsa:PCM', an ALSA PCM name or\n"
+    "'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "VELORA_ACCURATERIP_URL (the AccurateRip database's base address),\n"
     "VELORA_LOG (debug, info, warning or error: the least a logged message tells).\n";
 
 // An option's line: its name and value, then its text from the column of the other options'

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 #include <string>
+#include <utility>
 
 #include "audio/vis_feed.h"
 #include "cdrom/drive_list.h"
@@ -18,6 +19,7 @@
 #include "platform/desktop/mpris_service.h"
 #include "platform/desktop/notify_icon.h"
 #include "platform/desktop/open_document.h"
+#include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
 #include "player/disc_titles.h"
@@ -241,7 +243,12 @@ void TForm1::FormCreate() {
   StartTitleLookup();
   mpris_ = TMprisService::Start(MediaControls);
   VisualPlugMenu = ScanVisPlugins(PopupMenu1);
+  // A sound device that will not open is told once the window is on the screen (FormShow),
+  // and the player stays usable meanwhile.
+  SetMessageHandler([this](const std::string& Text) { shownMessages_.push_back(Text); });
   engine_->Start(TEngineSound::kDevice);
+  ShowMessagesInBoxes(this);
+  ShowNoticesInBoxes(this);
   TrayIcon1->SetActive(true);
   StartedMinimized = StartMinimizedSwitch(QCoreApplication::arguments());
   // Shown by the program once all windows exist, mapped iconic. A window that changes its
@@ -286,6 +293,9 @@ void TForm1::FormShow() {
     const TBusyScope showing;
     HandleMessages(false);
   }
+  for (std::string& text : std::exchange(shownMessages_, {}))
+    QMetaObject::invokeMethod(
+        this, [text] { ShowMessage(text); }, Qt::QueuedConnection);
   // The first status tick as soon as the window is up, not a tick later; inside this handler
   // it would find the player busy.
   QMetaObject::invokeMethod(this, &TForm1::Timer1Timer, Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/mpris_player.h"
 #include "player/player_commands.h"
@@ -147,6 +148,8 @@ class TForm1 : public QWidget {
   // The star's own shape, once applied; the surface's shape adds the side window's to it.
   QRegion starRegion_;
   bool sidesInSurface_ = false;
+  // Messages of start-up that wait for the window to be on the screen.
+  std::vector<std::string> shownMessages_;
 };
 
 extern TForm1* Form1;
