@@ -3,7 +3,10 @@
 // the device waited for sound between two of its chunks, and how many blocks it still held as
 // each track change completed. No wait and blocks left at every change mean the device's queue
 // never ran dry.
-//   velora-boundary-stall [TRACKS [FRAMES_PER_TRACK]]    default 8 tracks of 117 frames (1.56 s)
+// With "timed", the emulated drive takes the time its reads need at the speed the player asks
+// for (the quiet 4x while playing), as a real drive does; without, it answers at once.
+//   velora-boundary-stall [TRACKS [FRAMES_PER_TRACK [timed]]]
+//                                       default 8 tracks of 117 frames (1.56 s), untimed
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -140,8 +143,10 @@ bool RunTimer(Condition Done, std::chrono::seconds Limit, TChanges* Changes = nu
 int main(int argc, char** argv) {
   const int tracks = argc > 1 ? std::atoi(argv[1]) : 8;
   const int frames = argc > 2 ? std::atoi(argv[2]) : 117;
-  if (tracks < 2 || frames < 1) {
-    std::fprintf(stderr, "usage: velora-boundary-stall [TRACKS (2 or more) [FRAMES_PER_TRACK]]\n");
+  const bool timed = argc > 3 && std::string(argv[3]) == "timed";
+  if (tracks < 2 || frames < 1 || (argc > 3 && !timed)) {
+    std::fprintf(stderr,
+                 "usage: velora-boundary-stall [TRACKS (2 or more) [FRAMES_PER_TRACK [timed]]]\n");
     return 2;
   }
   char folderTemplate[] = "/tmp/velora-stall-XXXXXX";
@@ -150,7 +155,12 @@ int main(int argc, char** argv) {
   setenv("VELORA_AUDIO_DEVICE", "virtual", 1);
   setenv("VELORA_AUDIO_SPEED", "1", 1);
   unsetenv("VELORA_AUDIO_CAPTURE");
-  unsetenv("VELORA_DISC_FAULTS");
+  if (timed) {
+    setenv("VELORA_DISC_FAULTS", "0:timed", 1);
+  } else {
+    unsetenv("VELORA_DISC_FAULTS");
+  }
+  QuietDrive = true;
 
   PrepareMessageLoop();
   QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "cdrom/aspi_device.h"
 #include "cdrom/cd_text.h"
@@ -32,6 +33,18 @@ struct TTocData {
   bool MSF = false;
 };
 
+// The read speeds a drive offers, in kB/s (1x is 176.4 kB/s), from GET PERFORMANCE's write
+// speed descriptors or else the capabilities page's maximum; and the speed it reads at now.
+struct TReadSpeeds {
+  std::vector<uint16_t> Offered;  // ascending, each once; empty when the drive says nothing
+  uint16_t Current = 0;           // 0 when the drive does not say
+};
+
+// The speed asked for quiet playback: the lowest offered speed of at least 4x (fast enough to
+// keep ahead of the sound with room to spare, slow enough to be quiet), 4x when the drive
+// offers no list or nothing that fast.
+uint16_t QuietReadSpeed(const TReadSpeeds& Speeds);
+
 class TCdRom : public TASPIDevice {
  public:
   TCdRom() = default;
@@ -48,6 +61,13 @@ class TCdRom : public TASPIDevice {
   bool ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength);
   bool StartStopUnit(bool Start, bool LoadEject, bool Immediate);
   void LockMedium(bool Lock);
+  // What the drive tells of its read speeds; false when it answers neither GET PERFORMANCE
+  // nor MODE SENSE of the capabilities page.
+  bool ReadSpeeds(TReadSpeeds& Speeds);
+  // Asks the drive to read at KBps (aspi::kSpeedMaximum: its fastest) with SET CD SPEED. False
+  // when the drive refuses, which leaves its speed as it was. (SET STREAMING would need a
+  // transfer to the drive, which the ASPI layer refuses: the player only ever reads.)
+  bool SetReadSpeed(uint16_t KBps);
   bool LockUnlockCache(bool Lock, uint32_t Lba, uint16_t Blocks);
 
   bool FMediumLocked = false;

@@ -24,15 +24,16 @@ std::optional<TDiscId> DiscIdOf(const TTocData& Toc) {
   if (Toc.MSF || Toc.Count < 2 || Toc.Count > kTocEntries) return std::nullopt;
   TDiscId disc;
   int offsets[100] = {};
+  bool audioSeen = false;
   bool audioEnded = false;
-  for (int32_t p = 0; p < Toc.Count; ++p) {
+  for (int32_t p = 0; p < Toc.Count && !audioEnded; ++p) {
     const TTocEntry& entry = Toc.Entries[p];
     if (entry.Address > kMaxSector) return std::nullopt;
     const int32_t sector = static_cast<int32_t>(entry.Address) + kPregap;
     const bool audio = IsTrack(entry) && !entry.DataTrack;
-    if (audio) {
-      // An audio track after the end of the audio: a data track stands between two.
-      if (audioEnded) return std::nullopt;
+    // Data tracks in front of the audio (a mixed-mode disc) count as tracks of the disc, as
+    // the service and libdiscid count them from the whole table of contents.
+    if (audio || (IsTrack(entry) && !audioSeen)) {
       if (!disc.Offsets.empty() &&
           (entry.TrackNumber != disc.LastTrack + 1 || sector <= disc.Offsets.back()))
         return std::nullopt;
@@ -40,19 +41,26 @@ std::optional<TDiscId> DiscIdOf(const TTocData& Toc) {
       disc.LastTrack = entry.TrackNumber;
       disc.Offsets.push_back(sector);
       offsets[entry.TrackNumber] = sector;
-    } else if (!disc.Offsets.empty() && !audioEnded) {
-      // The audio ends at the lead-out, or a session gap (the first session's lead-out and the
-      // second's lead-in) before a trailing data track; data tracks in front of the audio are
-      // left out.
-      audioEnded = true;
-      disc.LeadOut = sector;
-      // A data track too close to the audio for a session gap (a single-session image) ends
-      // the audio where it starts.
-      if (entry.TrackNumber != kLeadOutTrack && sector - kSessionGap > disc.Offsets.back())
-        disc.LeadOut = sector - kSessionGap;
+      audioSeen = audioSeen || audio;
+      continue;
     }
+    if (!audioSeen) continue;  // the lead-out of a disc of data alone
+    // The audio ends at the lead-out, or a session gap (the first session's lead-out and the
+    // second's lead-in) before a trailing data track, as on an enhanced CD.
+    audioEnded = true;
+    disc.LeadOut = sector;
+    // A data track too close to the audio for a session gap (a single-session image) ends
+    // the audio where it starts.
+    if (entry.TrackNumber != kLeadOutTrack && sector - kSessionGap > disc.Offsets.back())
+      disc.LeadOut = sector - kSessionGap;
   }
-  if (disc.Offsets.empty() || disc.LeadOut <= disc.Offsets.back()) return std::nullopt;
+  // Audio after a trailing data track would be left out of the ID: such a table is refused.
+  for (int32_t p = 0; p < Toc.Count; ++p) {
+    const TTocEntry& entry = Toc.Entries[p];
+    if (IsTrack(entry) && !entry.DataTrack && entry.TrackNumber > disc.LastTrack)
+      return std::nullopt;
+  }
+  if (!audioSeen || disc.LeadOut <= disc.Offsets.back()) return std::nullopt;
   offsets[0] = disc.LeadOut;
   const std::unique_ptr<DiscId, void (*)(DiscId*)> handle(discid_new(), discid_free);
   if (!handle || !discid_put(handle.get(), disc.FirstTrack, disc.LastTrack, offsets))

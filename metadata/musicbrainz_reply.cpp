@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -49,16 +50,31 @@ bool CarriesDisc(const QJsonObject& medium, const TDiscId& Disc) {
   return false;
 }
 
+// A release date ("2006", "2006-01" or "2006-01-30") as year, month and day, a part it leaves
+// out counting as later than any it could be: a date of that year or month, said in full, is
+// the earlier. Nothing for a text that is no such date.
+using TDateKey = std::tuple<int, int, int>;
+
+std::optional<TDateKey> DateKey(const std::string& date) {
+  static const QRegularExpression form("^(\\d{4})(?:-(\\d{2})(?:-(\\d{2}))?)?$");
+  const QRegularExpressionMatch match = form.match(QString::fromStdString(date));
+  if (!match.hasMatch()) return std::nullopt;
+  const auto part = [&](int n, int missing) {
+    return match.captured(n).isEmpty() ? missing : match.captured(n).toInt();
+  };
+  return TDateKey{part(1, 0), part(2, 13), part(3, 32)};
+}
+
 struct TCandidate {
   TReleaseTitles Titles;
   bool Official = false;
-  std::string Date;
+  std::optional<TDateKey> Date;
 
   // The better release first: see ParseDiscIdReply.
   bool operator<(const TCandidate& other) const {
     const auto key = [](const TCandidate& c) {
-      return std::make_tuple(!c.Titles.FrontCover, !c.Official, c.Date.empty(), c.Date,
-                             c.Titles.ReleaseId);
+      return std::make_tuple(!c.Titles.FrontCover, !c.Official, !c.Date,
+                             c.Date.value_or(TDateKey{}), c.Titles.ReleaseId);
     };
     return key(*this) < key(other);
   }
@@ -79,7 +95,7 @@ std::optional<TCandidate> CandidateOf(const QJsonObject& release, const TDiscId&
     candidate.Titles.FrontCover =
         release.value("cover-art-archive").toObject().value("front").toBool();
     candidate.Official = release.value("status").toString() == "Official";
-    candidate.Date = CleanText(release.value("date"));
+    candidate.Date = DateKey(CleanText(release.value("date")));
     for (const QJsonValue& track : tracks) {
       const QJsonObject entry = track.toObject();
       QJsonValue title = entry.value("title");

@@ -11,7 +11,8 @@
 // The release for Disc: among the releases' media, those with as many tracks as the disc has
 // audio tracks and carrying the disc (its disc ID, or its offsets and length). Several such
 // releases are told apart, in this order, by: a front cover in the Cover Art Archive, the
-// status "Official", the earliest date (a release without a date last), and the lowest
+// status "Official", the earliest date (compared as a date: "2006-01-30" before "2006-02" before
+// "2006"; a release without a date, or with one in no such form, last), and the lowest
 // release ID, so that the choice does not depend on the reply's order. None when no release
 // fits or the reply is not such JSON. Texts lose control characters and are cut to
 // kMaxTitleLength characters.

@@ -9,6 +9,7 @@
 #include "audio/wave_out.h"
 #include "platform/cd_audio.h"
 #include "platform/message_loop.h"
+#include "player/drive_speed.h"
 #include "player/silence_report.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
@@ -113,6 +114,7 @@ void Play() {
   if (program && ProgramList.Count > 0) CurrentTrack = ProgramList.Items[ProgramList.Index];
   LoadRangeOf(CurrentTrack);
   StartRecording();
+  SetDriveSpeedFor(Recording.load());
   // Blocks that go to the sound device need it open, or the stream would race through the
   // disc in silence: a device missing since start-up is tried once more.
   if (!Recording.load() && !WaveOutputReady()) {

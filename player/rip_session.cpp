@@ -20,6 +20,7 @@
 #include "cdrom/drive_list.h"
 #include "metadata/accuraterip_lookup.h"
 #include "platform/file_io.h"
+#include "player/drive_speed.h"
 #include "player/rip_names.h"
 #include "player/rip_report.h"
 #include "player/track_table.h"
@@ -97,6 +98,8 @@ bool TRipSession::Prepare(TRipResult& Result) {
   }
   if (!DiscTitles.ReleaseId.empty())
     discTags_.emplace_back("MUSICBRAINZ_ALBUMID", DiscTitles.ReleaseId);
+  // A rip reads at the drive's fastest, as a recording does.
+  SetDriveSpeedFor(true);
   const TTrackEntry& last = Tracks.Entries[Tracks.Count];
   discEndFrame_ = int64_t{last.StartFrame} + last.LengthFrames;
   return true;

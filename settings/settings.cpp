@@ -22,6 +22,7 @@ constexpr bool kDefaultAutoPlay = false;
 constexpr bool kDefaultShowTips = true;
 constexpr int32_t kDefaultFFSpeed = 10;
 constexpr bool kDefaultLookUpTitles = true;
+constexpr bool kDefaultQuietDrive = true;
 
 }  // namespace
 
@@ -31,6 +32,7 @@ bool AutoPlay = kDefaultAutoPlay;
 bool ShowTips = kDefaultShowTips;
 int32_t FFSpeed = kDefaultFFSpeed;
 bool LookUpTitles = kDefaultLookUpTitles;
+bool QuietDrive = kDefaultQuietDrive;
 
 namespace {
 
@@ -84,6 +86,7 @@ void LoadSettings() {
   AutoPlay = ReadSettingBool("aunplay", kDefaultAutoPlay);
   ShowTips = ReadSettingBool("tips", kDefaultShowTips);
   FFSpeed = ReadSettingInteger("ffspeed", kDefaultFFSpeed);
+  QuietDrive = ReadSettingBool("quietdrive", kDefaultQuietDrive);
   LoadLookUpSetting();
 }
 
@@ -106,6 +109,7 @@ void ResetSettings() {
   ShowTips = kDefaultShowTips;
   FFSpeed = kDefaultFFSpeed;
   LookUpTitles = kDefaultLookUpTitles;
+  QuietDrive = kDefaultQuietDrive;
 }
 
 bool SaveSettings() {
@@ -120,6 +124,7 @@ bool SaveSettings() {
       {"tips", BoolText(ShowTips)},
       {"ffspeed", std::to_string(FFSpeed)},
       {"lookup", BoolText(LookUpTitles)},
+      {"quietdrive", BoolText(QuietDrive)},
   };
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;

@@ -1,4 +1,4 @@
-// The player's five settings, kept under HKEY_CURRENT_USER\velora\Option, and the autorun
+// The player's settings, kept under HKEY_CURRENT_USER\velora\Option, and the autorun
 // entry that starts the player minimised at log-in.
 #pragma once
 
@@ -20,6 +20,10 @@ extern int32_t FFSpeed;
 // Ask the MusicBrainz web service for the titles and cover of a disc it has not seen yet.
 // Off, nothing is sent over the network.
 extern bool LookUpTitles;
+
+// "Drive speed while playing": quiet (true, the default) has the drive read slowly while the
+// player plays; full leaves it at its fastest. Recording always reads at full speed.
+extern bool QuietDrive;
 
 // Fills the settings from the registry; what is missing or unreadable takes its default.
 // Creates the key "velora" on the first start.

@@ -80,8 +80,18 @@ bool CueImage::OpenFiles(const CueSheet& sheet, std::vector<uint64_t>& sizes, st
               platform::FileErrorText(failure);
       return false;
     }
-    files_.push_back({fd, file.bigEndian});
-    sizes.push_back(platform::FileSize(fd));
+    files_.push_back({fd, file.bigEndian, nullptr});
+    if (!file.soundFile) {
+      sizes.push_back(platform::FileSize(fd));
+      continue;
+    }
+    std::string what;
+    files_.back().sound = SoundFile::Open(fd, file.path, what);
+    if (!files_.back().sound) {
+      error = SheetPlace(sheet.cuePath, file.line) + what;
+      return false;
+    }
+    sizes.push_back(static_cast<uint64_t>(files_.back().sound->Frames()) * kFrameBytes);
   }
   return true;
 }
@@ -98,7 +108,10 @@ bool CueImage::ReadSector(const Extent& extent, int32_t lba, std::size_t skip, s
   }
   const int64_t sectorSize = layout_.tracks[extent.track].sectorSize;
   const int64_t offset = extent.byteOffset + (lba - extent.firstLba) * sectorSize + skip;
-  return platform::ReadFullyAt(files_[extent.file].fd, out, bytes, offset);
+  const OpenFile& file = files_[extent.file];
+  if (!file.sound) return platform::ReadFullyAt(file.fd, out, bytes, offset);
+  // Sound files hold audio tracks only, whose frames are read whole.
+  return bytes == kFrameBytes && skip == 0 && file.sound->ReadFrame(offset / sectorSize, out);
 }
 
 bool CueImage::ReadFrame(int32_t lba, uint8_t* frame) const {

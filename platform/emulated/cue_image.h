@@ -1,6 +1,7 @@
 // A disc image opened from its CUE sheet: the layout, and the frames read from the BIN files
-// on demand. Each file stays open for the image's lifetime and is read with pread, so reads
-// neither allocate nor share a file position.
+// and sound files on demand. Each file stays open for the image's lifetime; a BIN file is read
+// with pread, so reads neither allocate nor share a file position, and a sound file through
+// its decoder (sound_file.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/emulated/disc_layout.h"
+#include "platform/emulated/sound_file.h"
 
 namespace emulated {
 
@@ -24,7 +26,7 @@ class CueImage {
   const DiscLayout& layout() const { return layout_; }
   // The CD-Text packs of the sheet's titles and performers; empty when it has none.
   const std::vector<uint8_t>& cdTextPacks() const { return cdTextPacks_; }
-  // The sheet's path as opened, then the BIN files it names.
+  // The sheet's path as opened, then the files it names.
   const std::vector<std::string>& paths() const { return paths_; }
   // The track that frame lba belongs to, 0 <= lba < lead-out.
   const LayoutTrack& TrackOf(int32_t lba) const;
@@ -39,6 +41,7 @@ class CueImage {
   struct OpenFile {
     int fd = -1;
     bool bigEndian = false;
+    std::unique_ptr<SoundFile> sound;  // for WAVE and AIFF files
   };
 
   CueImage() = default;

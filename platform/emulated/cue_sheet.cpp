@@ -235,8 +235,13 @@ bool Parser::OnFile(const Words& words) {
   file.line = line_;
   if (SameWord(words[1], "MOTOROLA")) {
     file.bigEndian = true;
+  } else if (SameWord(words[1], "WAVE") || SameWord(words[1], "AIFF")) {
+    file.soundFile = true;
+  } else if (SameWord(words[1], "MP3")) {
+    return Fail("MP3 files are not supported: " + Quoted(words[0]) +
+                " must be decoded to WAV or FLAC first");
   } else if (!SameWord(words[1], "BINARY")) {
-    return Fail("unsupported file type " + Quoted(words[1]) + " (BINARY or MOTOROLA)");
+    return Fail("unsupported file type " + Quoted(words[1]) + " (BINARY, MOTOROLA, WAVE or AIFF)");
   }
   const std::filesystem::path name(words[0]);
   file.path = name.is_absolute()
@@ -251,10 +256,11 @@ bool Parser::OnTrack(const Words& words) {
   if (!Expect(words, 2, "TRACK needs a number and a type")) return false;
   if (sheet_.files.empty()) return Fail("TRACK before FILE");
   if (!sheet_.tracks.empty() && !CheckIndexOne()) return false;
-  if (sheet_.tracks.size() == 99) return Fail("more than 99 tracks");
+  if (!sheet_.tracks.empty() && sheet_.tracks.back().number == 99)
+    return Fail("more than 99 tracks");
   const auto number = ParseDigits(words[0], 2);
   if (!number || *number < 1) return Fail("bad track number " + Quoted(words[0]));
-  const int expected = static_cast<int>(sheet_.tracks.size()) + 1;
+  const int expected = sheet_.tracks.empty() ? *number : sheet_.tracks.back().number + 1;
   if (*number != expected) {
     return Fail("track number " + std::to_string(*number) + " out of order (expected " +
                 std::to_string(expected) + ")");

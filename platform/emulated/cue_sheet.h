@@ -2,7 +2,9 @@
 // ParseCueSheet reads the text into files, tracks and indexes, checking the order of the
 // commands; BuildDiscLayout (disc_layout.h) then places them on the disc.
 //
-// Understood: FILE (BINARY, or MOTOROLA for big-endian audio samples), TRACK nn with AUDIO,
+// Understood: FILE (BINARY, MOTOROLA for big-endian audio samples, or WAVE and AIFF for a sound
+// file that libsndfile decodes: WAV, W64, AIFF or FLAC, whatever the keyword says; MP3 is
+// refused), TRACK nn (the first of any number from 1 to 99, the others counting up) with AUDIO,
 // MODE1/2352, MODE2/2352 or MODE1/2048, INDEX nn mm:ss:ff, PREGAP and POSTGAP (silence that
 // is not in the file) and FLAGS (DCP, 4CH, PRE, SCMS). TITLE and PERFORMER, of the disc before
 // the first TRACK and of a track after it, are kept for the drive's CD-Text; whatever follows
@@ -29,6 +31,7 @@ inline constexpr uint8_t kControlFourChannel = 0x08;
 struct CueFile {
   std::string path;
   bool bigEndian = false;  // MOTOROLA: audio samples are stored most significant byte first
+  bool soundFile = false;  // WAVE or AIFF: sample frames to decode, not raw sectors
   int line = 0;
 };
 
@@ -60,7 +63,7 @@ struct CueTrack {
 struct CueSheet {
   std::string cuePath;  // names the sheet in messages
   std::vector<CueFile> files;
-  std::vector<CueTrack> tracks;  // numbered 1, 2, 3, ...; at least one
+  std::vector<CueTrack> tracks;  // numbered n, n + 1, ... up to 99; at least one
   CueTexts texts;                // the disc's
 };
 

@@ -82,6 +82,10 @@ bool LayoutBuilder::ChooseSectorSizes() {
   }
   for (const CueTrack& track : sheet_.tracks) {
     const int file = FirstPlace(track).file;
+    if (sheet_.files[file].soundFile && track.mode != TrackMode::kAudio) {
+      return FailAt(track.line, TrackName(track) + " is a data track, but " +
+                                    Quoted(sheet_.files[file].path) + " is a sound file");
+    }
     if (sectorSize_[file] != track.sectorSize) {
       return FailAt(track.line, TrackName(track) + " has " + std::to_string(track.sectorSize) +
                                     "-byte sectors but shares " + Quoted(sheet_.files[file].path) +

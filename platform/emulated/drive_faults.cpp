@@ -80,6 +80,12 @@ bool ApplyRemove(EmulatedDrive& drive, std::string_view argument) {
   return true;
 }
 
+bool ApplyTimed(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty()) return false;
+  drive.SetTimedReads(true);
+  return true;
+}
+
 struct FaultKind {
   std::string_view name;
   bool (*apply)(EmulatedDrive&, std::string_view);
@@ -91,6 +97,7 @@ constexpr FaultKind kFaultKinds[] = {
     {"hang", ApplyHang},
     {"slow", ApplySlow},
     {"remove", ApplyRemove},
+    {"timed", ApplyTimed},
     {"offset", ApplyOffset},
     {"flaky", ApplyFlaky},
 };

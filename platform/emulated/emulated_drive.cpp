@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/emulated/emulated_read_cd.h"
+#include "platform/emulated/emulated_speed.h"
 #include "platform/log.h"
 #include "platform/scsi/cd_text_format.h"
 #include "platform/scsi/scsi_opcodes.h"
@@ -33,7 +34,7 @@ void CompleteAborted(ScsiCommand& command) {
 
 }  // namespace
 
-EmulatedDrive::EmulatedDrive(const std::string& cuePath) {
+EmulatedDrive::EmulatedDrive(const std::string& cuePath) : readSpeed_(kEmulatedFastest) {
   if (!cuePath.empty()) Load(cuePath);
 }
 
@@ -47,6 +48,7 @@ void EmulatedDrive::Execute(ScsiCommand& command) {
   } else if (const CommandResult result = Dispatch(command)) {
     SetCheckCondition(command, *result);
   } else {
+    if (command.cdb[0] == kReadCd) WaitOutReadTime(lock, command);
     CompleteGood(command);
   }
   executing_ = false;
@@ -87,6 +89,11 @@ CommandResult EmulatedDrive::Dispatch(ScsiCommand& command) {
     case kReadToc: return ReadToc(command);
     case kReadCd: return ReadCd(command);
     case kStartStopUnit: return StartStopUnit(command);
+    case kGetPerformance:
+      return AnswerGetPerformance(
+          command, disc_ ? static_cast<uint32_t>(disc_->layout().leadOutLba - 1) : 0);
+    case kModeSense10: return AnswerCapabilitiesPage(command, readSpeed_);
+    case kSetCdSpeed: return SetSpeed(command);
     case kPreventAllowMediumRemoval:
       removalPrevented_ = (command.cdb[4] & 0x01) != 0;
       return std::nullopt;
@@ -169,6 +176,22 @@ CommandResult EmulatedDrive::StartStopUnit(const ScsiCommand& command) {
   if (removalPrevented_) return kRemovalPrevented;
   OpenTrayLocked();
   return std::nullopt;
+}
+
+CommandResult EmulatedDrive::SetSpeed(const ScsiCommand& command) {
+  const uint16_t asked = SpeedAsked(command);
+  speedsAsked_.push_back(asked);
+  readSpeed_ = SpeedFor(asked);
+  return std::nullopt;
+}
+
+// A cancelled command ends at once; its data is there all the same, as the wait only models
+// the time a drive's head and disc would take.
+void EmulatedDrive::WaitOutReadTime(Lock& lock, const ScsiCommand& command) {
+  if (!timedReads_ || command.transferred == 0) return;
+  // kB/s are bytes per millisecond.
+  const auto time = std::chrono::microseconds(int64_t{command.transferred} * 1000 / readSpeed_);
+  wake_.wait_for(lock, time, [this] { return cancelRequested_; });
 }
 
 bool EmulatedDrive::Load(const std::string& cuePath) {
@@ -275,7 +298,23 @@ void EmulatedDrive::ClearFaults() {
   readsBeforeRemoval_.reset();
   hangOpcode_.reset();
   delay_ = std::chrono::milliseconds{0};
+  timedReads_ = false;
   wake_.notify_all();
+}
+
+std::vector<uint16_t> EmulatedDrive::SpeedsAsked() const {
+  std::lock_guard lock(mutex_);
+  return speedsAsked_;
+}
+
+uint16_t EmulatedDrive::ReadSpeed() const {
+  std::lock_guard lock(mutex_);
+  return readSpeed_;
+}
+
+void EmulatedDrive::SetTimedReads(bool timed) {
+  std::lock_guard lock(mutex_);
+  timedReads_ = timed;
 }
 
 void EmulatedDrive::WaitUntilHung() {

@@ -17,6 +17,7 @@
 //   T:hang=OP                the next command with opcode OP (hex, e.g. BE) never completes
 //                            until it is cancelled; T:hang=all: the next command of any kind
 //   T:slow=MS                every command takes MS milliseconds longer
+//   T:timed                  READ CD takes as long as the speed asked for needs (timed reads)
 //   T:flaky=FIRST-LAST       frames FIRST..LAST read wrong the first time, right after
 //   T:offset=N               audio is read with a read offset of N samples (+48: each frame
 //                            comes 48 samples early), as most drives do
@@ -81,6 +82,15 @@ class EmulatedDrive {
   // Returns once a command is being held by a hang fault.
   void WaitUntilHung();
 
+  // Read speeds. Every SET CD SPEED is noted with the speed it asked for
+  // (kB/s; kSpeedMaximum for the fastest). The drive reads at the fastest offered speed at or
+  // below the one asked (emulated_speed.h), at 48x before any. With timed reads, a READ CD
+  // takes the time that speed needs for its bytes (at 4x, a second of sound in a quarter of a
+  // second), else no time at all.
+  std::vector<uint16_t> SpeedsAsked() const;
+  uint16_t ReadSpeed() const;
+  void SetTimedReads(bool timed);
+
  private:
   using Lock = std::unique_lock<std::mutex>;
 
@@ -92,6 +102,8 @@ class EmulatedDrive {
   CommandResult ReadCdFrames(aspi::ScsiCommand& command);
   void SpoilFirstReads(int32_t lba, int64_t count, aspi::ScsiCommand& command);
   CommandResult StartStopUnit(const aspi::ScsiCommand& command);
+  CommandResult SetSpeed(const aspi::ScsiCommand& command);
+  void WaitOutReadTime(Lock& lock, const aspi::ScsiCommand& command);
   bool Load(const std::string& cuePath);
   void OpenTrayLocked();
   void CloseTrayLocked();
@@ -115,6 +127,9 @@ class EmulatedDrive {
   bool executing_ = false;
   bool cancelRequested_ = false;
   std::array<uint8_t, kFrameBytes> scratch_{};
+  std::vector<uint16_t> speedsAsked_;
+  uint16_t readSpeed_;
+  bool timedReads_ = false;
 };
 
 // One host adapter with drive i at target i, LUN 0.

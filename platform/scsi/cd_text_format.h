@@ -48,7 +48,9 @@ inline constexpr std::size_t kSizeInfoLanguage = 28;
 
 inline constexpr uint8_t kCharacterCodeLatin1 = 0x00;
 inline constexpr uint8_t kCharacterCodeAscii = 0x01;
+inline constexpr uint8_t kCharacterCodeMsJis = 0x80;  // Shift-JIS, in double-byte packs
 inline constexpr uint8_t kLanguageEnglish = 0x09;
+inline constexpr uint8_t kLanguageJapanese = 0x69;
 
 // The tab as a whole text: "the same as the track before".
 inline constexpr char kSameAsPrevious = '\t';

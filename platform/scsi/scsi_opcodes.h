@@ -11,6 +11,9 @@ inline constexpr uint8_t kStartStopUnit = 0x1B;
 inline constexpr uint8_t kPreventAllowMediumRemoval = 0x1E;
 inline constexpr uint8_t kLockUnlockCache = 0x36;
 inline constexpr uint8_t kReadToc = 0x43;
+inline constexpr uint8_t kModeSense10 = 0x5A;
+inline constexpr uint8_t kGetPerformance = 0xAC;
+inline constexpr uint8_t kSetCdSpeed = 0xBB;
 inline constexpr uint8_t kReadCd = 0xBE;
 
 }  // namespace scsi::op

@@ -55,7 +55,11 @@ for t in $(seq "$last"); do
 done
 cue_out=$(ls "$work"/flac/*.cue)
 [ "$(grep -c '^FILE ".*\.flac" WAVE$' "$cue_out")" -eq "$last" ] || fail "cue sheet: $(cat "$cue_out")"
-echo "PASS: FLAC and WAV rips hold the disc's bytes, tags and cover; cue sheet of $last files"
+# The cue sheet of the FLAC files loads in the image drive with the disc's audio tracks.
+drives=$(dirname "$engine")/../drives/velora-drives
+toc() { VELORA_DISC_IMAGES=$1 "$drives" | grep -E '^ +[0-9]+ +audio|disc ID'; }
+[ "$(toc "$cue_out")" = "$(toc "$cue")" ] || fail "the rip's cue sheet: $(toc "$cue_out")"
+echo "PASS: FLAC and WAV rips hold the disc's bytes, tags and cover; the cue sheet of $last files plays as the disc"
 
 # A drive that reads frames 2000-2040 wrong the first time and cannot read frame 3000: read
 # once, the file differs from the disc; in secure mode it holds the disc's bytes but frame

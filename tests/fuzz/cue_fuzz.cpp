@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a CUE sheet; a sheet that parses is then placed on a disc
 // with file sizes drawn from the input, and the layout's promises are checked, and its
-// CD-Text packs are built: whatever its texts, they fit one block, in order, each with its CRC.
+// CD-Text packs are built: whatever its texts, they fit their blocks, in order, each with its
+// CRC.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,11 +42,20 @@ void CheckLayout(const emulated::DiscLayout& layout) {
   }
 }
 
+// One or two blocks (block 0, then block 1), each numbered from sequence 0 and within its 256
+// packs.
 void CheckCdTextPacks(const std::vector<uint8_t>& packs) {
   if (packs.size() % scsi::kCdTextPackBytes != 0) __builtin_trap();
-  if (packs.size() > 256 * scsi::kCdTextPackBytes) __builtin_trap();
-  for (std::size_t at = 0; at < packs.size(); at += scsi::kCdTextPackBytes) {
-    if (packs[at + scsi::kPackSequence] != at / scsi::kCdTextPackBytes) __builtin_trap();
+  std::size_t sequence = 0;
+  int block = 0;
+  for (std::size_t at = 0; at < packs.size(); at += scsi::kCdTextPackBytes, ++sequence) {
+    const int packBlock = (packs[at + scsi::kPackBlock] >> scsi::kPackBlockShift) & 0x07;
+    if (packBlock == block + 1 && at > 0) {
+      block = packBlock;
+      sequence = 0;
+    }
+    if (packBlock != block || block > 1 || sequence > 255) __builtin_trap();
+    if (packs[at + scsi::kPackSequence] != sequence) __builtin_trap();
     const uint16_t crc = scsi::BigEndian16(&packs[at + scsi::kCdTextPackCrcAt]);
     if (crc != scsi::CdTextPackCrc(&packs[at])) __builtin_trap();
   }

@@ -51,14 +51,16 @@ TEST_F(Form1Menus, TrackMenuMarksTheCurrentTrack) {
 
 // With titles, each follows its track's number; a track without one keeps its number alone, and
 // an '&' of a title stays an '&' (doubled, it marks no shortcut key).
+// Titles in any script (Japanese, Icelandic, typographic quotes) as they are.
 TEST_F(Form1Menus, TrackMenuShowsTitlesAfterTheNumbers) {
   CurrentTrack = 2;
   DiscTitles.TrackTitles[1] = "Rock & Roll";
-  DiscTitles.TrackTitles[3] = "Three";
+  DiscTitles.TrackTitles[3] = "ヴォーカル — “Ágætis”";
   QMenu* menu = Form1->BuildTrackMenu();
   DiscTitles = TDiscTitles{};
 
-  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"  01 Rock && Roll", "> 02", "  03 Three"}));
+  EXPECT_EQ(Captions(menu),
+            (std::vector<std::string>{"  01 Rock && Roll", "> 02", "  03 ヴォーカル — “Ágætis”"}));
   delete menu;
 }
 

@@ -256,8 +256,8 @@ TEST_F(Form1Mpris, MetadataWithTheDiscsTitles) {
   DiscTitles.Title = "The album";
   DiscTitles.Performer = "The band";
   DiscTitles.TrackTitles[2] = "Second";
-  DiscTitles.TrackTitles[3] = "Third";
-  DiscTitles.TrackPerformers[3] = "A guest";
+  DiscTitles.TrackTitles[3] = "Þriðji “ヴォーカル”";
+  DiscTitles.TrackPerformers[3] = "椎名林檎";
   DiscTitles.CoverPath = "/cache/velora/cover.png";
   Enter(psPlaying);
   EXPECT_EQ(Status().Track, (TMprisTrack{"/org/velora/track/2",
@@ -272,8 +272,8 @@ TEST_F(Form1Mpris, MetadataWithTheDiscsTitles) {
   EXPECT_EQ(Status().Track, (TMprisTrack{"/org/velora/track/3",
                                          3,
                                          8'000'000,
-                                         "Third",
-                                         {"A guest"},
+                                         "Þriðji “ヴォーカル”",
+                                         {"椎名林檎"},
                                          "The album",
                                          {"The band"},
                                          "/cache/velora/cover.png"}));

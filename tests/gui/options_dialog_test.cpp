@@ -81,7 +81,7 @@ TEST_F(OptionsTest, ShowsTheSettingsAndTheDriveList) {
   EXPECT_TRUE(Box(3)->isChecked());
   EXPECT_EQ(Speed()->text(), "-7");
   EXPECT_EQ(Form7->windowTitle(), "Option");
-  EXPECT_EQ(Form7->size(), QSize(392, 291));
+  EXPECT_EQ(Form7->size(), QSize(392, 315));
 }
 
 // Every showing fills the controls anew: what a close took from them is shown back.
@@ -164,6 +164,23 @@ TEST_F(OptionsTest, TheLookupBoxShowsAndSavesTheSetting) {
   EXPECT_FALSE(LookUpTitles);
   Open();
   EXPECT_FALSE(Box(4)->isChecked());
+  Form7->close();
+}
+
+// "Drive speed while playing": quiet by default, and a close saves what the box shows.
+TEST_F(OptionsTest, TheDriveSpeedBoxShowsAndSavesTheSetting) {
+  Open();
+  QComboBox* speed = Form7->findChild<QComboBox*>("ComboBox2");
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->currentText(), "quiet");
+  speed->setCurrentIndex(speed->findText("full"));
+  PressOk();
+  EXPECT_FALSE(QuietDrive);
+  QuietDrive = true;
+  LoadSettings();
+  EXPECT_FALSE(QuietDrive);
+  Open();
+  EXPECT_EQ(speed->currentText(), "full");
   Form7->close();
 }
 

@@ -317,4 +317,53 @@ TEST_F(InquiryTest, AsksAnotherAddressAndKeepsTheSelection) {
   EXPECT_EQ(drive->FLun, 0);
 }
 
+using SpeedCommandTest = FakeDriveTest;
+
+// SET CD SPEED asks for the read speed in bytes 2..3, writing left at its fastest; a drive
+// that refuses reads on as it did, and says so.
+TEST_F(SpeedCommandTest, SetCdSpeedBytesAndARefusal) {
+  fake->ClearCommands();
+  EXPECT_TRUE(drive->SetReadSpeed(706));
+  EXPECT_TRUE(drive->SetReadSpeed(0xFFFF));
+  EXPECT_EQ(Cdbs(), (std::vector<Bytes>{{0xBB, 0, 0x02, 0xC2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0},
+                                        {0xBB, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}}));
+  EXPECT_EQ(fake->Commands()[0].dataLength, 0u);
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 5, 0x20, 0); });
+  EXPECT_FALSE(drive->SetReadSpeed(1411));
+  TReadSpeeds speeds;
+  EXPECT_FALSE(drive->ReadSpeeds(speeds));
+  EXPECT_TRUE(speeds.Offered.empty());
+  EXPECT_EQ(QuietReadSpeed(speeds), 706);
+}
+
+// GET PERFORMANCE's descriptors give the speeds, sorted and each once; the capabilities page
+// the current one. Without GET PERFORMANCE the page's maximum is all there is.
+TEST_F(SpeedCommandTest, SpeedsFromPerformanceAndTheCapabilitiesPage) {
+  Bytes performance(8 + 3 * 16, 0);
+  PutBigEndian32(&performance[0], static_cast<uint32_t>(performance.size() - 4));
+  for (std::size_t i = 0; i < 3; ++i)
+    PutBigEndian32(&performance[8 + 16 * i + 8], i == 0 ? 4234 : i == 1 ? 1411 : 4234);
+  Bytes page(8 + 32, 0);
+  page[8] = 0x2A;
+  PutBigEndian16(&page[8 + 8], 7056);
+  PutBigEndian16(&page[8 + 14], 1411);
+  bool performanceAnswers = true;
+  fake->SetResponder([&](ScsiCommand& c) {
+    if (c.cdb[0] == 0xAC && performanceAnswers) AnswerData(c, performance);
+    if (c.cdb[0] == 0xAC && !performanceAnswers) AnswerCheckCondition(c, 5, 0x20, 0);
+    if (c.cdb[0] == 0x5A) AnswerData(c, page);
+  });
+  fake->ClearCommands();
+  TReadSpeeds speeds;
+  ASSERT_TRUE(drive->ReadSpeeds(speeds));
+  EXPECT_EQ(speeds.Offered, (std::vector<uint16_t>{1411, 4234}));
+  EXPECT_EQ(speeds.Current, 1411);
+  EXPECT_EQ(QuietReadSpeed(speeds), 1411);
+  EXPECT_EQ(Cdbs()[0], (Bytes{0xAC, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0x03, 0}));
+  EXPECT_EQ(Cdbs()[1], (Bytes{0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 104, 0}));
+  performanceAnswers = false;
+  ASSERT_TRUE(drive->ReadSpeeds(speeds));
+  EXPECT_EQ(speeds.Offered, std::vector<uint16_t>{7056});
+}
+
 }  // namespace

@@ -416,8 +416,27 @@ TEST_F(EmulatedDriveTest, SlowCommandCanBeCancelled) {
 TEST_F(EmulatedDriveTest, UnknownCommandsAreRefused) {
   EmulatedHostAdapter& adapter = ReadyAdapter();
   EXPECT_EQ(Send(adapter, {0x36, 0, 0, 0, 0, 0, 0, 0, 0, 0}).Code(), kInvalidOpcode);
-  EXPECT_EQ(Send(adapter, {0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 64, 0}, 64).Code(), kInvalidOpcode);
+  EXPECT_EQ(Send(adapter, {0x1A, 0, 0x2A, 0, 64, 0}, 64).Code(), kInvalidOpcode);
   EXPECT_EQ(Send(adapter, {0x03, 0, 0, 0, 18, 0}, 18).Code(), kInvalidOpcode);
+}
+
+// The speeds: 4x to 48x by GET PERFORMANCE (the fastest first) and the capabilities page,
+// whose current speed follows SET CD SPEED (down to an offered one); other pages and
+// performance types are refused.
+TEST_F(EmulatedDriveTest, ReadSpeedCommands) {
+  EmulatedHostAdapter& adapter = ReadyAdapter();
+  const auto performance = Send(adapter, {0xAC, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0x03, 0}, 520);
+  ASSERT_EQ(performance.data.size(), 8u + 7 * 16);
+  EXPECT_EQ(BigEndian32(&performance.data[8 + 8]), 8467u);
+  EXPECT_EQ(BigEndian32(&performance.data[8 + 6 * 16 + 8]), 706u);
+  const Bytes modeSense{0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 40, 0};
+  EXPECT_EQ(BigEndian16(&Send(adapter, modeSense, 40).data[8 + 14]), 8467);
+  EXPECT_EQ(Send(adapter, {0xBB, 0, 0x05, 0x00, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}).Code(), kGood);
+  EXPECT_EQ(BigEndian16(&Send(adapter, modeSense, 40).data[8 + 14]), 706);
+  EXPECT_EQ(adapter.Drive(0).SpeedsAsked(), std::vector<uint16_t>{0x0500});
+  EXPECT_EQ(Send(adapter, {0x5A, 0, 0x01, 0, 0, 0, 0, 0, 40, 0}, 40).Code(), kInvalidField);
+  EXPECT_EQ(Send(adapter, {0xAC, 0x10, 0, 0, 0, 0, 0, 0, 0, 32, 0x00, 0}, 520).Code(),
+            kInvalidField);
 }
 
 TEST(EmulatedDriveMotorolaTest, BigEndianSamplesAreSwappedDataIsNot) {

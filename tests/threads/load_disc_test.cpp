@@ -116,6 +116,23 @@ TEST_F(LoadDiscTest, TitlesFollowTheKeptTracks) {
   EXPECT_EQ(DiscTitles.TrackPerformers[2], "");
 }
 
+// Titles in Japanese, Icelandic and with typographic quotes reach the player intact: the
+// image drive carries them in MS-JIS and ISO 8859-1 blocks, the decoder brings them back.
+TEST_F(LoadDiscTest, TitlesInEveryScriptArriveIntact) {
+  TestDiscImage image({{false, 150}, {false, 75}, {false, 75}});
+  StartEngine({WriteTitledSheet(image, "TITLE \"Ágætis byrjun\"\nPERFORMER \"Sigur Rós\"\n",
+                                {"TITLE \"ヴォーカル・オーヴァー\"\nPERFORMER \"椎名林檎\"\n",
+                                 "TITLE \"Svefn-g-englar\"\n", "TITLE \"Don’t “Stop”\"\n"})});
+  LoadDiscByPolling();
+  ASSERT_EQ(Tracks.Count, 3);
+  EXPECT_EQ(DiscTitles.Title, "Ágætis byrjun");
+  EXPECT_EQ(DiscTitles.Performer, "Sigur Rós");
+  EXPECT_EQ(DiscTitles.TrackTitles[1], "ヴォーカル・オーヴァー");
+  EXPECT_EQ(DiscTitles.TrackPerformers[1], "椎名林檎");
+  EXPECT_EQ(DiscTitles.TrackTitles[2], "Svefn-g-englar");
+  EXPECT_EQ(DiscTitles.TrackTitles[3], "Don’t “Stop”");
+}
+
 // A disc without CD-Text (the drive refuses the command) leaves no title of the disc before.
 TEST_F(LoadDiscTest, DiscWithoutTitlesEmptiesThem) {
   TestDiscImage image({{false, 150}, {false, 75}});

@@ -2,8 +2,6 @@
 // (independent readers of CUE/BIN images) and by the emulated drive. They must agree.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -14,6 +12,7 @@
 #include "platform/emulated/emulated_drive.h"
 #include "platform/scsi/byte_order.h"
 #include "tests/support/file_text.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_dir.h"
 
 using namespace aspi;
@@ -22,33 +21,6 @@ using namespace scsi;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
-
-bool OnPath(const std::string& program) {
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  std::string folder;
-  while (std::getline(path, folder, ':')) {
-    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char chunk[4096];
-  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-    text.append(chunk, got);
-  pclose(pipe);
-  return text;
-}
 
 struct TocEntry {
   int number;

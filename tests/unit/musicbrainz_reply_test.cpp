@@ -117,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                                         Release(kB, [](auto& r) { r.Date = "1999-05-01"; })};
                    },
                    kB},
+        // A year alone comes after a full date of that year, which text order would not say.
+        ChoiceCase{"FullDateBeforeItsYearAlone",
+                   [] {
+                     return std::vector{Release(kA, [](auto& r) { r.Date = "2006"; }),
+                                        Release(kB, [](auto& r) { r.Date = "2006-01-30"; })};
+                   },
+                   kB},
+        ChoiceCase{"FullDateBeforeItsMonthAlone",
+                   [] {
+                     return std::vector{Release(kA, [](auto& r) { r.Date = "2006-01"; }),
+                                        Release(kB, [](auto& r) { r.Date = "2006-01-30"; })};
+                   },
+                   kB},
+        ChoiceCase{"DateInNoFormCountsAsNone",
+                   [] {
+                     return std::vector{Release(kA, [](auto& r) { r.Date = "0000 (unknown)"; }),
+                                        Release(kB, [](auto& r) { r.Date = "2021-12-24"; })};
+                   },
+                   kB},
         ChoiceCase{"NoDateLast",
                    [] {
                      return std::vector{Release(kA, [](auto& r) { r.Date = ""; }),

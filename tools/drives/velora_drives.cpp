@@ -146,6 +146,21 @@ std::optional<TReleaseTitles> FindTitles(const TDiscId& disc) {
   return found;
 }
 
+// "4x 8x 24x (now 24x)": each offered speed as a multiple of 1x (176.4 kB/s).
+void PrintReadSpeeds() {
+  TReadSpeeds speeds;
+  if (!CdRom->ReadSpeeds(speeds)) {
+    std::printf("    read speeds: not told\n");
+    return;
+  }
+  const auto times = [](uint16_t kbps) { return (kbps * 10 + 882) / 1764; };
+  std::string line;
+  for (const uint16_t speed : speeds.Offered)
+    line += " " + std::to_string(times(speed)) + "x";
+  if (speeds.Current > 0) line += " (now " + std::to_string(times(speeds.Current)) + "x)";
+  std::printf("    read speeds:%s\n", line.empty() ? " not told" : line.c_str());
+}
+
 void DescribeDrive(int index) {
   const TDriveAddress& address = DriveAddresses[index];
   // The name of a drive that did not answer holds another drive's texts, or none.
@@ -168,6 +183,7 @@ void DescribeDrive(int index) {
     PrintToc(toc, text);
     if (disc) std::printf("    disc ID: %s\n", disc->Id.c_str());
   }
+  PrintReadSpeeds();
 }
 
 int MoveTray(int index, bool close) {

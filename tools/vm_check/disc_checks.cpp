@@ -77,6 +77,28 @@ void CheckReadCdRefused(CheckList& checks) {
                 "the refused read leaves the buffer zero", "it holds other bytes");
 }
 
+// SET CD SPEED travels through the kernel to QEMU's drive, which answers it: with GOOD, or
+// with a sense of its own (ILLEGAL REQUEST) when it has no speeds to set; never a failure of
+// the transport. MODE SENSE of the capabilities page likewise.
+void CheckReadSpeed(CheckList& checks) {
+  const bool set = CdRom->SetReadSpeed(706);
+  checks.Expect(set || CdRom->FLastError == Err_SenseIllegalRequest,
+                "SET CD SPEED reaches the drive and is answered by it",
+                ASPIErrorText[CdRom->FLastError]);
+  checks.Note(std::string("SET CD SPEED 706 kB/s: ") +
+              (set ? "GOOD" : ASPIErrorText[CdRom->FLastError]));
+  TReadSpeeds speeds;
+  const bool told = CdRom->ReadSpeeds(speeds);
+  checks.Expect(told || CdRom->FLastError == Err_SenseIllegalRequest,
+                "GET PERFORMANCE and MODE SENSE reach the drive", ASPIErrorText[CdRom->FLastError]);
+  std::string offered;
+  for (const uint16_t speed : speeds.Offered)
+    offered += " " + std::to_string(speed);
+  checks.Note("read speeds told (kB/s):" + (offered.empty() ? std::string(" none") : offered) +
+              ", now " + std::to_string(speeds.Current));
+  CdRom->SetReadSpeed(0xFFFF);
+}
+
 void CheckTray(CheckList& checks) {
   CdRom->LockMedium(true);
   ExpectFailure(checks, CdRom->StartStopUnit(false, true, true), Err_SenseIllegalRequest,
@@ -119,6 +141,7 @@ void CheckDiscThrough(CheckList& checks, const KernelDrive& kernel, const std::s
   CheckToc(checks, sectors);
   CheckLoadDisc(checks);
   CheckReadCdRefused(checks);
+  CheckReadSpeed(checks);
   CheckTray(checks);
 }
 

@@ -17,7 +17,7 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 291);
+  setFixedSize(392, 315);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
@@ -44,6 +44,7 @@ void TForm7::FormShow() {
   ui_->CheckBox3->setChecked(ShowTips);
   ui_->CheckBox4->setChecked(LookUpTitles);
   ui_->Edit1->setText(QString::number(FFSpeed));
+  ui_->ComboBox2->setCurrentIndex(QuietDrive ? 0 : 1);
   shownDrive_ = ActiveDrive;
 }
 
@@ -69,6 +70,7 @@ bool TForm7::FormClose() {
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
   if (!LookUpTitles) CancelTitleLookup();
+  QuietDrive = ui_->ComboBox2->currentIndex() != 1;
   // A failed save has said why; the values stay in use for this run and the dialog closes.
   SaveSettings();
   if (ActiveDrive != shownDrive_) {

@@ -8,8 +8,8 @@ source "$(dirname "$0")/xsession.sh" "$@"
 export VELORA_AUDIO_SPEED=3
 step=$((3 * 75 * 2352))
 # Edit1 and OK in the dialog's client area: the edit at (8 + 136, 136 + 16) 41x21, the button
-# at (320, 256) 57x25.
-edit_x=164 edit_y=162 ok_x=348 ok_y=268
+# at (320, 280) 57x25.
+edit_x=164 edit_y=162 ok_x=348 ok_y=292
 
 # fast_moves_by: plays from a stop, presses Fast once more than $step into track 1, and checks
 # that the device then plays the image from $step further on; the bytes played before the jump

@@ -4,8 +4,8 @@
 # dialog closes as well.
 #   options_unsavable.sh VELORA IMAGE.cue
 source "$(dirname "$0")/xsession.sh" "$@"
-# OK in the dialog's client area: the button at (320, 256) 57x25.
-ok_x=348 ok_y=268
+# OK in the dialog's client area: the button at (320, 280) 57x25.
+ok_x=348 ok_y=292
 xs_start
 start_stopped
 xs_press "$wid" velora

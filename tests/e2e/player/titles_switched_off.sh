@@ -12,7 +12,7 @@ source "$(dirname "$0")/xsession.sh" "$1" "$2"
 here=$(cd "$(dirname "$0")/.." && pwd)
 disc_id=mU8FSAl1yM4bQ6em.Bb2ddZqxx8-
 # In the dialog's client area: the "Disc titles" box's check mark, and OK.
-box_x=30 box_y=216 ok_x=348 ok_y=268
+box_x=30 box_y=240 ok_x=348 ok_y=292
 xs_start
 export DBUS_SESSION_BUS_ADDRESS=$bus
 
