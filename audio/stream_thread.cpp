@@ -31,7 +31,10 @@ VOBU::~VOBU() {
 void VOBU::Execute() {
   while (!terminated_) {
     TakeCommand();
-    std::this_thread::sleep_for(kPassSleep);
+    // A recording goes at the drive's pace: nothing downstream waits for a clock. The idle
+    // pass, and playback (paced by the wave output), keep the pause.
+    const bool recording = PlayState == psPlaying && Recording.load(std::memory_order_acquire);
+    if (!recording) std::this_thread::sleep_for(kPassSleep);
     if (PlayState == psPlaying) StreamBlock();
   }
 }

@@ -93,6 +93,14 @@ void LoadSettings() {
   LoadLookUpSetting();
 }
 
+int32_t ReadOffsetSetting(const std::string& Model) {
+  return ReadSettingInteger("readoffset " + Model, 0);
+}
+
+bool SaveReadOffsetSetting(const std::string& Model, int32_t Samples) {
+  return WriteSetting("readoffset " + Model, std::to_string(Samples));
+}
+
 void LoadLookUpSetting() {
   LookUpTitles = ReadSettingBool("lookup", kDefaultLookUpTitles);
 }

@@ -40,6 +40,12 @@ bool SaveSettings();
 // Fills LookUpTitles alone, creating nothing: for the tools, which keep no settings of their own.
 void LoadLookUpSetting();
 
+// The read offset, in samples, kept for the drive of that model ("VENDOR MODEL" as its INQUIRY
+// names it); 0 when none is kept. A drive's offset is a property of its model.
+int32_t ReadOffsetSetting(const std::string& Model);
+// Keeps it; false (the failure shown) when it cannot be written.
+bool SaveReadOffsetSetting(const std::string& Model, int32_t Samples);
+
 // Every setting back at its default, as before the first load; nothing is read or written.
 void ResetSettings();
 
