@@ -32,6 +32,7 @@
 #include "player/player_engine.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
+#include "status_ticks.h"
 
 namespace {
 
@@ -105,22 +106,6 @@ std::string WriteDisc(const std::filesystem::path& folder) {
   return (folder / "disc.cue").string();
 }
 
-// The message loop and the status timer until Done, or false after Limit.
-bool RunUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit) {
-  const auto deadline = Clock::now() + Limit;
-  auto nextTick = Clock::now();
-  while (!Done()) {
-    if (Clock::now() > deadline) return false;
-    if (Clock::now() >= nextTick) {
-      CheckPlayState();
-      nextTick += std::chrono::milliseconds(50);
-    }
-    HandleMessages(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 std::vector<TChunk> HeardSince(Clock::time_point Click) {
   std::lock_guard lock(HeardLock);
   std::vector<TChunk> since;
@@ -185,7 +170,7 @@ int main(int argc, char** argv) {
     TPlayerEngine engine;
     engine.FindDrives();
     engine.Start(TEngineSound::kDevice);
-    if (!RunUntil([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
+    if (!RunStatusTicks([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
       std::fprintf(stderr, "velora-click-to-sound: the disc did not load\n");
       return 1;
     }
@@ -201,8 +186,8 @@ int main(int argc, char** argv) {
       for (int r = 0; r < repeats && status == 0; ++r) {
         CurrentTrack = 1;
         StartPlay();
-        if (!RunUntil([] { return ElapsedSeconds >= 2 && PendingBuffers >= 5; },
-                      std::chrono::seconds(30))) {
+        if (!RunStatusTicks([] { return ElapsedSeconds >= 2 && PendingBuffers >= 5; },
+                            std::chrono::seconds(30))) {
           std::fprintf(stderr, "velora-click-to-sound: playing did not start\n");
           status = 1;
           break;
@@ -211,11 +196,11 @@ int main(int argc, char** argv) {
         const auto at = Clock::now();
         click.command();
         // A second after the click shows what it brought.
-        RunUntil([at] { return Clock::now() > at + std::chrono::milliseconds(1500); },
-                 std::chrono::seconds(5));
+        RunStatusTicks([at] { return Clock::now() > at + std::chrono::milliseconds(1500); },
+                       std::chrono::seconds(5));
         times.push_back(click.measure(HeardSince(at), at, readTo));
         StopPlay();
-        RunUntil([] { return PendingBuffers == 0; }, std::chrono::seconds(5));
+        RunStatusTicks([] { return PendingBuffers == 0; }, std::chrono::seconds(5));
       }
       std::sort(times.begin(), times.end());
       if (times.empty()) continue;
