@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "platform/desktop/font_preload.h"
+#include "platform/desktop/running_copy.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
 #include "platform/stop_signals.h"
@@ -11,9 +12,14 @@
 #include "windows/program_windows.h"
 
 int main(int argc, char** argv) {
-  // Before anything else: a second copy ends here, with no window and no message.
+  // Before anything else: a second copy (with arguments or without) brings the running copy's
+  // window to the front and ends here, with no window and no message.
   const platform::TSingleInstance instance("Velora");
-  if (instance.State() == platform::TInstanceLock::kHeldElsewhere) return 0;
+  if (instance.State() == platform::TInstanceLock::kHeldElsewhere) {
+    QCoreApplication bus(argc, argv);
+    RaiseRunningCopy();
+    return 0;
+  }
   // While Qt connects to the display and the windows are made.
   const std::jthread fonts = PreloadFontConfiguration();
 

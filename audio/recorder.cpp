@@ -112,7 +112,10 @@ std::string RecordCutShortText() {
 }
 
 void NoteUnreadableFrames(int64_t FirstFrame, int32_t Frames) {
-  TUnreadableFrames& Noted = UnreadableFrames;
+  NoteUnreadable(UnreadableFrames, FirstFrame, Frames);
+}
+
+void NoteUnreadable(TUnreadableFrames& Noted, int64_t FirstFrame, int32_t Frames) {
   Noted.Frames += Frames;
   const int64_t LastFrame = FirstFrame + Frames - 1;
   if (Noted.RangeCount > 0 && Noted.Ranges[Noted.RangeCount - 1].LastFrame + 1 == FirstFrame) {

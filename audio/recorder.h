@@ -58,3 +58,5 @@ int32_t WriteRecordBlock(const void* Data, int32_t Length);
 // Streaming thread: notes that Frames frames from FirstFrame could not be read and go into the
 // recording as silence.
 void NoteUnreadableFrames(int64_t FirstFrame, int32_t Frames);
+// The same into any list of unreadable frames (a rip's track).
+void NoteUnreadable(TUnreadableFrames& Noted, int64_t FirstFrame, int32_t Frames);

@@ -8,6 +8,7 @@ std::atomic<int32_t> RangeStart{0};
 std::atomic<int32_t> RangeLength{0};
 std::atomic<bool> RangePreEmphasis{false};
 std::atomic<int32_t> SkipFrames{0};
+std::atomic<bool> DropQueuedSound{false};
 std::atomic<int32_t> ElapsedSeconds{0};
 
 void EndStreaming(TPlayState NewState) {

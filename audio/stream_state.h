@@ -12,6 +12,9 @@ enum TPlayState : int32_t {
   psNoDisc = 2,
   psTrackEnd = 3,
   psReadError = 4,
+  // Written by the user-interface thread only: the stream keeps its place and idles, and the
+  // sound device holds what it was given, quiet, until the stream plays on.
+  psPaused = 5,
 };
 
 enum TStreamCommand : int32_t {
@@ -30,6 +33,9 @@ extern std::atomic<int32_t> RangeLength;
 extern std::atomic<bool> RangePreEmphasis;
 // Frames to move, forward when positive; written before scSkip.
 extern std::atomic<int32_t> SkipFrames;
+// The sound still queued for the device is dropped when the stream takes the command, before
+// it writes the next block; written before every command.
+extern std::atomic<bool> DropQueuedSound;
 // Whole seconds consumed from RangeStart, written by the streaming thread after each block.
 extern std::atomic<int32_t> ElapsedSeconds;
 

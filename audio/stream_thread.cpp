@@ -31,7 +31,10 @@ VOBU::~VOBU() {
 void VOBU::Execute() {
   while (!terminated_) {
     TakeCommand();
-    std::this_thread::sleep_for(kPassSleep);
+    // A recording goes at the drive's pace: nothing downstream waits for a clock. The idle
+    // pass, and playback (paced by the wave output), keep the pause.
+    const bool recording = PlayState == psPlaying && Recording.load(std::memory_order_acquire);
+    if (!recording) std::this_thread::sleep_for(kPassSleep);
     if (PlayState == psPlaying) StreamBlock();
   }
 }
@@ -49,6 +52,9 @@ void VOBU::TakeCommand() {
     const int64_t target = CurrentFrame + SkipFrames;
     if (target > rangeFirst_ && target < RangeEnd) CurrentFrame = target;
   }
+  // Here, not on the user-interface thread after the handshake, so no block of what the
+  // command asked for can be written before the drop and go with it.
+  if (DropQueuedSound) ACMWaveOut1.Reset();
   StreamMailbox.store(scNone, std::memory_order_release);
   WakeMessageLoop();
 }

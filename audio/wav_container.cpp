@@ -49,7 +49,7 @@ TRecordContainer::TAppended TWavContainer::Append(const void* Data, int32_t Leng
   const int error = errno;
   // The header lies inside the file, so a full disk does not stop it.
   if (Written > 0) {
-    platform::SyncData(file_.Get());
+    if (sync_.Due()) platform::SyncData(file_.Get());
     WriteHeader(static_cast<uint32_t>(SoundBefore + Written));
   }
   if (Written == Length) return {Written, 0};

@@ -1,8 +1,12 @@
 // The WAV container: the 44-byte header TWavHeader, then the samples as they came, nothing
 // after them. Its promises:
-//   - after every block the header's sizes count the sound on disk before it: the block is
-//     flushed to the disk, then the header rewritten, so a program killed between blocks, or
-//     a power cut, leaves a file that claims no sound it lacks;
+//   - after every block the header's sizes count the sound written before it: the block is
+//     written, then the header rewritten in place, so a program killed at any point leaves a
+//     file whose header counts the sound in it (the system keeps what a process wrote);
+//   - the data is flushed to the disk at a coarser step (sync_step.h: every 64 blocks or
+//     every second, whichever comes first); a power
+//     cut can therefore leave a header that counts up to that step's sound more than reached
+//     the disk (read back as silence or cut off), never more;
 //   - after any end the header is true: the finish writes the exact sizes, and a file left
 //     unfinished (dropped, cut short by a full disk or the file size limit) holds the header
 //     of its last block;
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "audio/record_container.h"
+#include "audio/sync_step.h"
 #include "platform/file_io.h"
 
 // The 44-byte header of a recorded file: RIFF/WAVE, PCM, 2 channels, 44100 Hz, 16 bits.
@@ -56,4 +61,5 @@ class TWavContainer : public TRecordContainer {
   bool WriteHeader(uint32_t DataSize);
 
   platform::TFileHandle file_;
+  TSyncStep sync_;
 };

@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kMaxPendingBuffers = 5;
 
 std::mutex SubmitLock;
+std::atomic<bool> Paused{false};
 std::mutex RoomLock;
 std::condition_variable Room;
 
@@ -44,7 +45,7 @@ bool WaitForRoom() {
   std::unique_lock lock(RoomLock);
   for (;;) {
     HWAVEOUT handle = WaveOutHandle;
-    if (PendingBuffers <= kMaxPendingBuffers || handle == nullptr) return true;
+    if (PendingBuffers <= kMaxPendingBuffers || handle == nullptr || Paused) return true;
     if (StreamMailbox.load() != scNone && waveOutIsHolding(handle)) return false;
     Room.wait_for(lock, std::chrono::milliseconds(20));
   }
@@ -164,10 +165,37 @@ void TACMWaveOut::Close() {
   HWAVEOUT handle = WaveOutHandle;
   if (handle == nullptr) return;
   Closing = true;
+  Paused = false;
   waveOutReset(handle);
   waveOutClose(handle);
   WaveOutHandle = nullptr;
   SignalRoom();
+}
+
+void TACMWaveOut::Pause() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  waveOutPause(handle);
+  Paused = true;
+  SignalRoom();
+}
+
+void TACMWaveOut::Restart() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  Paused = false;
+  waveOutRestart(handle);
+}
+
+void TACMWaveOut::Reset() {
+  std::lock_guard submit(SubmitLock);
+  HWAVEOUT handle = WaveOutHandle;
+  if (handle == nullptr) return;
+  waveOutReset(handle);
+  Paused = false;
+  waveOutRestart(handle);
 }
 
 void OpenWaveOutput() {

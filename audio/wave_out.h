@@ -70,6 +70,15 @@ class TACMWaveOut {
   void MMWomDone(waveout::WAVEHDR* Header);
   // Hands every queued block back (each freed by its MMWomDone) and closes the device.
   void Close();
+  // The device goes quiet at once and keeps its blocks; Write queues a block without waiting
+  // for room until Restart or Reset, so the streaming thread never waits on a device that does
+  // not play. User-interface thread.
+  void Pause();
+  // Plays on from the sample where the pause took effect. User-interface thread.
+  void Restart();
+  // Drops every block still queued (each freed by its MMWomDone) and plays again what comes
+  // next, paused or not. Any thread.
+  void Reset();
 };
 
 extern TACMWaveOut ACMWaveOut1;

@@ -29,6 +29,7 @@
 #include "player/player_commands.h"
 #include "player/player_engine.h"
 #include "settings/settings.h"
+#include "status_ticks.h"
 
 namespace {
 
@@ -120,22 +121,12 @@ std::string WriteDisc(const std::filesystem::path& folder, int Tracks, int Frame
   return (folder / "disc.cue").string();
 }
 
-// The status timer's 50 ms ticks, with the message loop running in between, until Done.
+// The status timer's ticks until Done, noting the device's queue after every pass.
 template <typename Condition>
 bool RunTimer(Condition Done, std::chrono::seconds Limit, TChanges* Changes = nullptr) {
-  const auto deadline = Clock::now() + Limit;
-  auto nextTick = Clock::now();
-  while (!Done()) {
-    if (Clock::now() > deadline) return false;
-    if (Clock::now() >= nextTick) {
-      CheckPlayState();
-      nextTick += std::chrono::milliseconds(50);
-    }
-    HandleMessages(false);
+  return RunStatusTicks(Done, Limit, [Changes] {
     if (Changes) Changes->Look();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  });
 }
 
 }  // namespace

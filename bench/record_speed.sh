@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How fast velora-engine records a whole disc (Normal mode from track 1 to the end, effects
-# off), as a multiple of the disc's playing time, beside the 21.3 times that the streaming
-# thread's 10 ms pause per block of 16 frames allows at most. The best of three runs.
+# off), as a multiple of the disc's playing time: a recording streams at the drive's pace.
+# The best of three runs.
 #   bench/record_speed.sh [VELORA_ENGINE [IMAGE.cue]]
 #   defaults: $VELORA_BUILD/tools/engine/velora-engine, $VELORA_BUILD/demo/velora-demo.cue
 set -euo pipefail
@@ -26,5 +26,5 @@ done
 bytes=$(( $(stat -c %s "$work/disc.wav") - 44 ))
 awk -v frames="$frames" -v bytes="$bytes" -v t="$best" 'BEGIN {
   audio = frames / 75
-  printf "recorded %d of the disc'"'"'s %d audio frames in %.2f s: %.1f times its %.1f s of playing time (at most 21.3)\n",
+  printf "recorded %d of the disc'"'"'s %d audio frames in %.2f s: %.1f times its %.1f s of playing time\n",
     bytes / 2352, frames, t, audio / t, audio }'

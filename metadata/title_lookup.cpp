@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "metadata/bounded_get.h"
 #include "metadata/cover_picture.h"
 #include "metadata/musicbrainz_reply.h"
 #include "metadata/service_address.h"
@@ -17,19 +18,11 @@
 
 namespace {
 
-constexpr int kMaxRedirects = 5;
-
 // Retry-After in seconds; an HTTP date or anything else counts as a minute.
 int RetryAfterSeconds(const QNetworkReply* reply, int limit) {
   bool number = false;
   const int seconds = reply->rawHeader("Retry-After").trimmed().toInt(&number);
   return std::clamp(number ? seconds : 60, 0, limit);
-}
-
-// Moves what the reply holds into Body, at most one byte past Limit; true when it is over.
-bool TakeUpTo(QNetworkReply* reply, QByteArray& body, qint64 limit) {
-  if (reply->isOpen()) body += reply->read(std::max<qint64>(0, limit + 1 - body.size()));
-  return body.size() > limit;
 }
 
 }  // namespace
@@ -117,43 +110,17 @@ void TTitleLookup::Send(const QUrl& Url, qint64 Limit,
                         std::function<void(const QByteArray& Body)> Done) {
   if (!network_) network_ = std::make_unique<QNetworkAccessManager>();
   nextSendMs_ = std::max(nextSendMs_, clock_.elapsed() + limits_.IntervalMs);
-  QNetworkRequest request(Url);
-  request.setHeader(QNetworkRequest::UserAgentHeader, LookupUserAgent());
-  request.setRawHeader("Accept", "application/json");
-  // Nothing compressed is asked for, so the limits count the bytes that are used.
-  request.setRawHeader("Accept-Encoding", "identity");
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(kMaxRedirects);
-  QNetworkReply* reply = network_->get(request);
   const int question = question_;
-  // Whatever the server does (answers nothing, or a byte a minute), the request ends.
-  QTimer::singleShot(limits_.TimeoutMs, reply, &QNetworkReply::abort);
   // A redirect goes where the base address could: HTTPS, or plain HTTP on the loopback, and
   // never from HTTPS down to plain HTTP.
-  QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& To) {
-    const QUrl target = reply->url().resolved(To);
-    const bool downgrade = reply->url().scheme() == "https" && target.scheme() != "https";
-    if (IsServiceUrl(target) && !downgrade)
-      emit reply->redirectAllowed();
-    else
-      reply->abort();
-  });
-  // An encoding not asked for, or a length over the limit, ends the reply before its body.
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, Limit] {
-    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if ((!coding.isEmpty() && coding != "identity") || length > Limit) reply->abort();
-  });
-  // The body is counted as it comes, and the reply ends once it is over the limit.
-  auto body = std::make_shared<QByteArray>();
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, Limit] {
-    if (TakeUpTo(reply, *body, Limit)) reply->abort();
-  });
-  QObject::connect(reply, &QNetworkReply::finished, &context_, [=, this] {
-    const bool over = TakeUpTo(reply, *body, Limit);
-    Finished(reply, question, over ? QByteArray() : *body, Done);
-  });
+  const auto mayRedirect = [](const QUrl& From, const QUrl& To) {
+    const bool downgrade = From.scheme() == "https" && To.scheme() != "https";
+    return IsServiceUrl(To) && !downgrade;
+  };
+  BoundedGet(*network_, Url, Limit, limits_.TimeoutMs, "application/json", mayRedirect, &context_,
+             [=, this](QNetworkReply* Reply, const QByteArray& Body) {
+               Finished(Reply, question, Body, Done);
+             });
 }
 
 void TTitleLookup::Finished(QNetworkReply* Reply, int Question, const QByteArray& Body,

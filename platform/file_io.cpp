@@ -173,6 +173,29 @@ int CreateLockedFile(const std::string& path) {
   return fd;
 }
 
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+  const auto slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  constexpr char kSuffix[] = ".part";
+  std::string pattern = folder + "." + name + ".XXXXXX" + kSuffix;
+  const int fd = mkostemps(pattern.data(), sizeof kSuffix - 1, O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(fd);
+    unlink(pattern.c_str());
+    errno = error;
+    return -1;
+  }
+  temporary = pattern;
+  return fd;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0 && SyncFolder(FolderOf(to));
+}
+
 bool SyncData(int fd) {
   return fdatasync(fd) == 0;
 }

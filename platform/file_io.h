@@ -43,6 +43,15 @@ std::size_t WriteFullyAt(int fd, const void* data, std::size_t length, int64_t o
 // holds is left whole. Returns the descriptor, or -1 (nothing left open) on any failure.
 int CreateLockedFile(const std::string& path);
 
+// Creates a new empty file beside `path` (same folder), hidden and unique to this call: "." and
+// path's name, a random part, ".part"; locked as CreateLockedFile locks. Its path goes into
+// `temporary`. Returns the descriptor, or -1 with errno set.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary);
+
+// Renames `from` over `to` and flushes their folder, so the new name outlives a power cut.
+// True when both worked.
+bool RenameDurably(const std::string& from, const std::string& to);
+
 // Flushes the file's data to the disk (not its times); true when it worked.
 bool SyncData(int fd);
 

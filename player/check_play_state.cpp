@@ -66,6 +66,7 @@ void CheckPlayState() {
     case psReadError: StopAfterReadError(); break;
     case psNoDisc: PollForDisc(); break;
     case psPlaying:
+    case psPaused:
     case psStopped: break;
   }
 }

@@ -35,6 +35,7 @@ void ShowRelease(const TReleaseTitles& release) {
   TCdText text = Loaded.Text;
   FillMissingTitles(text, *Loaded.Id, release);
   Show(text);
+  DiscTitles.ReleaseId = release.ReleaseId;
   DiscTitles.CoverPath = CachedCoverPath(Loaded.Id->Id);
 }
 
@@ -55,6 +56,7 @@ void EndTitleLookup() {
 void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
                     const uint8_t (&DiscNumbers)[kTrackSlots]) {
   Loaded.Text = Text;
+  DiscTitles.ReleaseId.clear();
   std::copy(std::begin(DiscNumbers), std::end(DiscNumbers), Loaded.Numbers);
   Show(Text);
   if (!Lookup) return;

@@ -50,6 +50,14 @@ void WaitForEmptySlot() {
     HandleMessages(true);
 }
 
+// What plays, or is paused, is not to be heard any more once a command asks for something
+// else. Between two tracks of a sequence (psTrackEnd) the old track's last blocks are still to
+// be heard; stopped, the device holds nothing.
+TQueuedSound QueuedOnCommand() {
+  const bool heard = PlayState == psPlaying || PlayState == psPaused;
+  return heard ? TQueuedSound::kDrop : TQueuedSound::kKeep;
+}
+
 bool IsTrackOnDisc(int32_t track) {
   return track >= 1 && track <= Tracks.Count;
 }
@@ -58,11 +66,12 @@ bool IsTrackOnDisc(int32_t track) {
 // change of disc). Its range is empty: the streaming thread ends it at once, so the sequence
 // moves on without reading a slot an earlier disc left.
 void LoadRangeOf(int32_t track) {
+  const TQueuedSound queued = QueuedOnCommand();
   if (IsTrackOnDisc(track)) {
     const TTrackEntry& entry = Tracks.Entries[track];
-    PostLoadRange(entry.StartFrame, entry.LengthFrames, entry.PreEmphasis);
+    PostLoadRange(entry.StartFrame, entry.LengthFrames, entry.PreEmphasis, queued);
   } else {
-    PostLoadRange(0, 0);
+    PostLoadRange(0, 0, false, queued);
   }
 }
 
@@ -101,8 +110,9 @@ void StepPrevious() {
 }
 
 void Stop() {
+  const TQueuedSound queued = QueuedOnCommand();
   PlayState = psStopped;
-  PostStreamCommand(scHalt);
+  PostStreamCommand(scHalt, queued);
   ProgramList.Index = 0;
   const bool recorded = Recording;
   StopRecording();
@@ -125,26 +135,52 @@ void Play() {
   PlayState = program && ProgramList.Count == 0 ? psTrackEnd : psPlaying;
 }
 
+// The state the pause was taken from: playing, or between two tracks of a sequence, which
+// moves on after the resume.
+TPlayState PausedFrom = psPlaying;
+
+// The halt hands the block the stream has in hand to the held device (or the recording)
+// before the stream idles, so the next block it reads after the resume is the next frame.
+void Pause() {
+  const TPlayState from = PlayState;
+  if (from != psPlaying && from != psTrackEnd) return;
+  PausedFrom = from;
+  PlayState = psPaused;
+  ACMWaveOut1.Pause();
+  PostStreamCommand(scHalt);
+}
+
+void Resume() {
+  if (PlayState != psPaused) return;
+  ACMWaveOut1.Restart();
+  PlayState = PausedFrom;
+}
+
 }  // namespace
 
-void PostStreamCommand(TStreamCommand Cmd) {
+void PostStreamCommand(TStreamCommand Cmd, TQueuedSound Queued) {
   WaitForEmptySlot();
+  const bool drop = Queued == TQueuedSound::kDrop;
+  // Quiet now, and the block the stream has in hand goes to the held device without waiting
+  // for room, so the handshake ends at once; the stream's reset drops it with the rest.
+  if (drop) ACMWaveOut1.Pause();
+  DropQueuedSound = drop;
   StreamMailbox.store(Cmd, std::memory_order_release);
   WaitForEmptySlot();
 }
 
-void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis) {
+void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis, TQueuedSound Queued) {
   WaitForEmptySlot();
   RangeStart = Start;
   RangeLength = Length;
   RangePreEmphasis = PreEmphasis;
-  PostStreamCommand(scLoadRange);
+  PostStreamCommand(scLoadRange, Queued);
 }
 
 void PostSkip(int32_t Frames) {
   WaitForEmptySlot();
   SkipFrames = Frames;
-  PostStreamCommand(scSkip);
+  PostStreamCommand(scSkip, QueuedOnCommand());
 }
 
 void RunPlayerCommand(TPlayerCommand Cmd) {
@@ -154,6 +190,8 @@ void RunPlayerCommand(TPlayerCommand Cmd) {
     case pcReverse: PostSkip(-SkipStep()); break;
     case pcPlay: Play(); break;
     case pcStop: Stop(); break;
+    case pcPause: Pause(); break;
+    case pcResume: Resume(); break;
     case pcNext:
       if (PlayState != psPlaying && PlayState != psTrackEnd) return;
       StepNext();
@@ -179,6 +217,27 @@ void StartPlay() {
 void StopPlay() {
   ShowPlayButtonPicture("BMPPLAY");
   RunPlayerCommand(pcStop);
+}
+
+void PausePlay() {
+  ShowPlayButtonPicture("BMPPLAY");
+  RunPlayerCommand(pcPause);
+}
+
+void ResumePlay() {
+  ShowPlayButtonPicture("BMPPAUSE");
+  RunPlayerCommand(pcResume);
+}
+
+void PlayOrPause() {
+  switch (PlayState.load()) {
+    case psPlaying:
+    case psTrackEnd: PausePlay(); break;
+    case psPaused: ResumePlay(); break;
+    case psStopped: StartPlay(); break;
+    case psNoDisc:
+    case psReadError: break;
+  }
 }
 
 void SetPlayButtonPictureHandler(std::function<void(const char* ResourceName)> Handler) {

@@ -24,6 +24,12 @@ enum TPlayerCommand : int32_t {
   pcNext = 5,
   pcPrevious = 6,
   pcRewindToFirst = 7,
+  // From psPlaying (or psTrackEnd): the stream keeps its place and the sound device goes
+  // quiet at once, holding what it was given.
+  pcPause = 8,
+  // From psPaused: plays on from the frame where the pause took effect, in the state the
+  // pause was taken from.
+  pcResume = 9,
 };
 
 inline constexpr int kProgramSlots = 100;
@@ -41,20 +47,38 @@ extern TProgramList ProgramList;
 extern int32_t CurrentTrack;
 
 // The whole command is one busy scope: user input and held work wait until it has ended.
+// Stop, next, previous, play, fast forward and reverse drop the sound still queued for the
+// device, so what they ask for is heard at once; only between two tracks of a sequence
+// (psTrackEnd) the old track's last blocks are kept to be heard. From psPaused every command
+// acts as from a stop at the paused position (next and previous do nothing; play loads its
+// track).
 // pcPlay without an open sound device, and without a recording to take the blocks, tries to
 // open the device once more and, failing, stops.
 void RunPlayerCommand(TPlayerCommand Cmd);
 
+// What becomes of the sound still queued for the device when the stream takes a command.
+enum class TQueuedSound { kKeep, kDrop };
+
 // Posts a command to the streaming thread and returns once it has taken it, handling the
 // user-interface thread's events meanwhile, all but the user's input (TBusyScope). A command
 // raised while another waits in the slot is held back until the slot is free, so none is lost.
-void PostStreamCommand(TStreamCommand Cmd);
+// kDrop makes the device quiet at once and has the stream drop the queued sound as it takes
+// the command.
+void PostStreamCommand(TStreamCommand Cmd, TQueuedSound Queued = TQueuedSound::kKeep);
 // Writes the range (or the skip distance) and posts the command, once the slot is free.
-void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis = false);
+void PostLoadRange(int32_t Start, int32_t Length, bool PreEmphasis = false,
+                   TQueuedSound Queued = TQueuedSound::kKeep);
+// Heard at once while playing or paused; the range's start and end bound it as ever.
 void PostSkip(int32_t Frames);
 
 // The Play/stop button's picture ("BMPPAUSE" or "BMPPLAY"), then pcPlay or pcStop.
 void StartPlay();
 void StopPlay();
+// The button's picture as for StopPlay and StartPlay, then pcPause or pcResume.
+void PausePlay();
+void ResumePlay();
+// Play/pause as desktop players have it: pauses what plays, resumes what is paused, starts
+// the current track when stopped.
+void PlayOrPause();
 // The main window shows the button's picture; without one nothing is shown.
 void SetPlayButtonPictureHandler(std::function<void(const char* ResourceName)> Handler);

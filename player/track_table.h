@@ -33,6 +33,7 @@ struct TDiscTitles {
   std::string TrackTitles[kTrackSlots];
   std::string TrackPerformers[kTrackSlots];
   std::string CoverPath;  // the front cover's file in the title cache, empty without one
+  std::string ReleaseId;  // the MusicBrainz release the titles came from, empty without one
 };
 
 // User-interface thread only; set by LoadDisc, completed when the service answers.

@@ -23,6 +23,7 @@ constexpr bool kDefaultShowTips = true;
 constexpr int32_t kDefaultFFSpeed = 10;
 constexpr bool kDefaultLookUpTitles = true;
 constexpr bool kDefaultQuietDrive = true;
+constexpr bool kDefaultNotifyTracks = false;
 
 }  // namespace
 
@@ -33,6 +34,7 @@ bool ShowTips = kDefaultShowTips;
 int32_t FFSpeed = kDefaultFFSpeed;
 bool LookUpTitles = kDefaultLookUpTitles;
 bool QuietDrive = kDefaultQuietDrive;
+bool NotifyTracks = kDefaultNotifyTracks;
 
 namespace {
 
@@ -87,7 +89,16 @@ void LoadSettings() {
   ShowTips = ReadSettingBool("tips", kDefaultShowTips);
   FFSpeed = ReadSettingInteger("ffspeed", kDefaultFFSpeed);
   QuietDrive = ReadSettingBool("quietdrive", kDefaultQuietDrive);
+  NotifyTracks = ReadSettingBool("notify", kDefaultNotifyTracks);
   LoadLookUpSetting();
+}
+
+int32_t ReadOffsetSetting(const std::string& Model) {
+  return ReadSettingInteger("readoffset " + Model, 0);
+}
+
+bool SaveReadOffsetSetting(const std::string& Model, int32_t Samples) {
+  return WriteSetting("readoffset " + Model, std::to_string(Samples));
 }
 
 void LoadLookUpSetting() {
@@ -102,6 +113,7 @@ void ResetSettings() {
   FFSpeed = kDefaultFFSpeed;
   LookUpTitles = kDefaultLookUpTitles;
   QuietDrive = kDefaultQuietDrive;
+  NotifyTracks = kDefaultNotifyTracks;
 }
 
 bool SaveSettings() {
@@ -117,6 +129,7 @@ bool SaveSettings() {
       {"ffspeed", std::to_string(FFSpeed)},
       {"lookup", BoolText(LookUpTitles)},
       {"quietdrive", BoolText(QuietDrive)},
+      {"notify", BoolText(NotifyTracks)},
   };
   for (const auto& [name, text] : values) {
     if (!WriteSetting(name, text)) return false;

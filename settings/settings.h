@@ -20,6 +20,9 @@ extern int32_t FFSpeed;
 // Ask the MusicBrainz web service for the titles and cover of a disc it has not seen yet.
 // Off, nothing is sent over the network.
 extern bool LookUpTitles;
+// Tell the desktop's notification service the title of each track as it starts. Off by
+// default.
+extern bool NotifyTracks;
 
 // "Drive speed while playing": quiet (true, the default) has the drive read slowly while the
 // player plays; full leaves it at its fastest. Recording always reads at full speed.
@@ -36,6 +39,12 @@ bool SaveSettings();
 
 // Fills LookUpTitles alone, creating nothing: for the tools, which keep no settings of their own.
 void LoadLookUpSetting();
+
+// The read offset, in samples, kept for the drive of that model ("VENDOR MODEL" as its INQUIRY
+// names it); 0 when none is kept. A drive's offset is a property of its model.
+int32_t ReadOffsetSetting(const std::string& Model);
+// Keeps it; false (the failure shown) when it cannot be written.
+bool SaveReadOffsetSetting(const std::string& Model, int32_t Samples);
 
 // Every setting back at its default, as before the first load; nothing is read or written.
 void ResetSettings();

@@ -1,5 +1,7 @@
 #include "platform/desktop/mpris_adaptors.h"
 
+#include <QGuiApplication>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QUrl>
@@ -69,6 +71,10 @@ void TMprisCalls::Later(std::function<void()> Work) {
 TMprisRootAdaptor::TMprisRootAdaptor(TMprisObject* Owner, const TMprisPlayer& Player)
     : QDBusAbstractAdaptor(Owner), player_(Player), object_(*Owner) {}
 
+QString TMprisRootAdaptor::DesktopEntry() const {
+  return QGuiApplication::desktopFileName();
+}
+
 void TMprisRootAdaptor::Raise() {
   calls_.Answer(object_, [this] { player_.Raise(); });
 }
@@ -94,6 +100,10 @@ void TMprisPlayerAdaptor::SetLoopStatus(const QString& Value) {
 
 void TMprisPlayerAdaptor::SetShuffle(bool Value) {
   calls_.Later([this, Value] { player_.SetShuffle(Value); });
+}
+
+void TMprisPlayerAdaptor::SetVolume(double Value) {
+  calls_.Later([this, Value] { player_.SetVolume(Value); });
 }
 
 void TMprisPlayerAdaptor::Next() {

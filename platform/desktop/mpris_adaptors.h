@@ -60,7 +60,8 @@ class TMprisRootAdaptor : public QDBusAbstractAdaptor {
   bool CanRaise() const { return true; }
   bool HasTrackList() const { return false; }
   QString Identity() const { return "Velora"; }
-  QString DesktopEntry() const { return "velora"; }
+  // The installed desktop entry's name without ".desktop", as the program gave it to Qt.
+  QString DesktopEntry() const;
   QStringList SupportedUriSchemes() const { return {}; }
   QStringList SupportedMimeTypes() const { return {}; }
 
@@ -86,6 +87,7 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
   Q_PROPERTY(double MaximumRate READ Rate)
   Q_PROPERTY(QVariantMap Metadata READ Metadata)
   Q_PROPERTY(qlonglong Position READ Position)
+  Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
   Q_PROPERTY(bool CanGoNext READ CanGoNext)
   Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
   Q_PROPERTY(bool CanPlay READ CanPlay)
@@ -105,6 +107,8 @@ class TMprisPlayerAdaptor : public QDBusAbstractAdaptor {
   double Rate() const { return 1.0; }
   QVariantMap Metadata() const { return MprisMetadata(player_.Status().Track); }
   qlonglong Position() const { return player_.Status().PositionUs; }
+  double Volume() const { return player_.Status().Volume; }
+  void SetVolume(double Value);
   bool CanGoNext() const { return player_.Status().CanGoNext; }
   bool CanGoPrevious() const { return player_.Status().CanGoPrevious; }
   bool CanPlay() const { return player_.Status().CanPlay; }

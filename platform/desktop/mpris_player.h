@@ -33,6 +33,7 @@ struct TMprisStatus {
   bool CanControl = false;
   TMprisTrack Track;
   int64_t PositionUs = 0;
+  double Volume = 1.0;  // 0 silent to 1 full
 
   bool operator==(const TMprisStatus&) const = default;
 };
@@ -46,4 +47,5 @@ struct TMprisPlayer {
   std::function<void(const std::string& TrackId, int64_t PositionUs)> SetPosition;
   std::function<void(const std::string& LoopStatus)> SetLoopStatus;
   std::function<void(bool Shuffle)> SetShuffle;
+  std::function<void(double Volume)> SetVolume;
 };

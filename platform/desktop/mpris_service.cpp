@@ -7,10 +7,11 @@
 
 #include "platform/desktop/mpris_adaptors.h"
 
+const QString TMprisService::kServiceName = "org.mpris.MediaPlayer2.velora";
+const QString TMprisService::kObjectPath = "/org/mpris/MediaPlayer2";
+
 namespace {
 
-const QString kServiceName = "org.mpris.MediaPlayer2.velora";
-const QString kObjectPath = "/org/mpris/MediaPlayer2";
 const QString kPlayerInterface = "org.mpris.MediaPlayer2.Player";
 constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
 
@@ -27,6 +28,7 @@ QVariantMap SignalledProperties(const TMprisStatus& Status) {
       {"CanPause", Status.CanPause},
       {"CanSeek", Status.CanSeek},
       {"CanControl", Status.CanControl},
+      {"Volume", Status.Volume},
   };
 }
 

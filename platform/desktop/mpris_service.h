@@ -16,6 +16,9 @@ class TMprisService {
  public:
   // The service on the bus that DBUS_SESSION_BUS_ADDRESS names; none without one.
   static std::unique_ptr<TMprisService> Start(TMprisPlayer Player);
+
+  static const QString kServiceName;  // org.mpris.MediaPlayer2.velora
+  static const QString kObjectPath;   // /org/mpris/MediaPlayer2
   ~TMprisService();
   TMprisService(const TMprisService&) = delete;
   TMprisService& operator=(const TMprisService&) = delete;

@@ -18,13 +18,26 @@ namespace {
 using platform::ParseNumber;
 
 // "FIRST-LAST" or "LBA".
-bool ApplyUnreadable(EmulatedDrive& drive, std::string_view argument) {
+std::optional<std::pair<int32_t, int32_t>> FrameRange(std::string_view argument) {
   const std::size_t dash = argument.find('-');
   const auto first = ParseNumber<int32_t>(argument.substr(0, dash));
   const auto last =
       dash == std::string_view::npos ? first : ParseNumber<int32_t>(argument.substr(dash + 1));
-  if (!first || !last || *first < 0 || *last < *first) return false;
-  drive.AddUnreadableRange(*first, *last);
+  if (!first || !last || *first < 0 || *last < *first) return std::nullopt;
+  return std::pair{*first, *last};
+}
+
+bool ApplyFlaky(EmulatedDrive& drive, std::string_view argument) {
+  const auto range = FrameRange(argument);
+  if (!range) return false;
+  drive.AddFlakyRange(range->first, range->second);
+  return true;
+}
+
+bool ApplyUnreadable(EmulatedDrive& drive, std::string_view argument) {
+  const auto range = FrameRange(argument);
+  if (!range) return false;
+  drive.AddUnreadableRange(range->first, range->second);
   return true;
 }
 
@@ -53,6 +66,14 @@ bool ApplySlow(EmulatedDrive& drive, std::string_view argument) {
   return true;
 }
 
+bool ApplyOffset(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty() && argument.front() == '+') argument.remove_prefix(1);
+  const auto samples = ParseNumber<int32_t>(argument);
+  if (!samples || *samples < -100000 || *samples > 100000) return false;
+  drive.SetReadOffset(*samples);
+  return true;
+}
+
 bool ApplyRemove(EmulatedDrive& drive, std::string_view argument) {
   if (!argument.empty()) return false;
   drive.RemoveDisc();
@@ -77,6 +98,8 @@ constexpr FaultKind kFaultKinds[] = {
     {"slow", ApplySlow},
     {"remove", ApplyRemove},
     {"timed", ApplyTimed},
+    {"offset", ApplyOffset},
+    {"flaky", ApplyFlaky},
 };
 
 // "target:name=argument" or "target:name".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/emulated/emulated_read_cd.h"
 #include "platform/emulated/emulated_speed.h"
@@ -113,6 +114,34 @@ CommandResult EmulatedDrive::ReadToc(ScsiCommand& command) {
   return AnswerReadToc(disc_->layout(), command);
 }
 
+namespace {
+
+// Each whole audio frame of the transfer is replaced by the disc's bytes Offset samples
+// before it, taken from the frames around it.
+void ShiftAudio(const CueImage& disc, int32_t offset, const ReadCdRequest& request,
+                ScsiCommand& command) {
+  constexpr int64_t kFrame = kFrameBytes;
+  const int64_t shift = int64_t{offset} * 4;
+  std::vector<uint8_t> pair(2 * kFrame);
+  for (int64_t i = 0; (i + 1) * kFrame <= command.transferred; ++i) {
+    const int64_t lba = request.lba + i;
+    if (disc.TrackOf(static_cast<int32_t>(lba)).mode != TrackMode::kAudio) continue;
+    const int64_t from = lba * kFrame - shift;
+    const int64_t first = from >= 0 ? from / kFrame : -((-from + kFrame - 1) / kFrame);
+    for (int k = 0; k < 2; ++k) {
+      uint8_t* half = pair.data() + k * kFrame;
+      const int64_t source = first + k;
+      const bool audio = source >= 0 && source < disc.layout().leadOutLba &&
+                         disc.TrackOf(static_cast<int32_t>(source)).mode == TrackMode::kAudio;
+      if (!audio || !disc.ReadFrame(static_cast<int32_t>(source), half))
+        std::fill(half, half + kFrame, 0);
+    }
+    std::memcpy(command.data + i * kFrame, pair.data() + (from - first * kFrame), kFrame);
+  }
+}
+
+}  // namespace
+
 CommandResult EmulatedDrive::ReadCd(ScsiCommand& command) {
   const CommandResult result = ReadCdFrames(command);
   if (readsBeforeRemoval_ && --*readsBeforeRemoval_ <= 0) TakeDiscOut();
@@ -128,7 +157,10 @@ CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
       unreadable_.begin(), unreadable_.end(),
       [&](const auto& range) { return request.lba <= range.second && range.first < end; });
   if (unreadable) return kUnrecoveredReadError;
-  return TransferReadCd(*disc_, request, command, scratch_.data());
+  const CommandResult result = TransferReadCd(*disc_, request, command, scratch_.data());
+  if (!result && readOffset_ != 0) ShiftAudio(*disc_, readOffset_, request, command);
+  if (!result) SpoilFirstReads(request.lba, request.count, command);
+  return result;
 }
 
 // MMC START STOP UNIT, byte 4: LoEj (bit 1) moves the tray, Start (bit 0) says which way;
@@ -233,8 +265,35 @@ void EmulatedDrive::SetDelay(std::chrono::milliseconds delay) {
   delay_ = delay;
 }
 
+void EmulatedDrive::SpoilFirstReads(int32_t lba0, int64_t count, ScsiCommand& command) {
+  for (const auto& [first, last] : flaky_) {
+    const int64_t from = std::max<int64_t>(first, lba0);
+    const int64_t to = std::min<int64_t>(last, int64_t{lba0} + count - 1);
+    for (int64_t lba = from; lba <= to; ++lba) {
+      const int64_t at = (lba - lba0) * int64_t{kFrameBytes};
+      if (at + int64_t{kFrameBytes} > command.transferred) break;
+      if (!flakyRead_.insert(static_cast<int32_t>(lba)).second) continue;
+      for (int64_t b = 0; b < 64; ++b)
+        command.data[at + b] ^= 0x5A;
+    }
+  }
+}
+
+void EmulatedDrive::AddFlakyRange(int32_t firstLba, int32_t lastLba) {
+  std::lock_guard lock(mutex_);
+  flaky_.emplace_back(firstLba, lastLba);
+}
+
+void EmulatedDrive::SetReadOffset(int32_t samples) {
+  std::lock_guard lock(mutex_);
+  readOffset_ = samples;
+}
+
 void EmulatedDrive::ClearFaults() {
   std::lock_guard lock(mutex_);
+  readOffset_ = 0;
+  flaky_.clear();
+  flakyRead_.clear();
   unreadable_.clear();
   readsBeforeRemoval_.reset();
   hangOpcode_.reset();

@@ -18,6 +18,9 @@
 //                            until it is cancelled; T:hang=all: the next command of any kind
 //   T:slow=MS                every command takes MS milliseconds longer
 //   T:timed                  READ CD takes as long as the speed asked for needs (timed reads)
+//   T:flaky=FIRST-LAST       frames FIRST..LAST read wrong the first time, right after
+//   T:offset=N               audio is read with a read offset of N samples (+48: each frame
+//                            comes 48 samples early), as most drives do
 // for example "0:unreadable=1000-1015,0:remove-after-reads=20,1:hang=BE". An item that does
 // not parse, or names a drive that does not exist, is noted on standard error and ignored.
 #pragma once
@@ -28,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +71,12 @@ class EmulatedDrive {
   void RemoveDiscAfterReads(int reads);
   void HangNextCommand(int opcode = kAnyOpcode);
   void SetDelay(std::chrono::milliseconds delay);
+  // Audio is read Samples stereo samples early (a drive whose read offset is +Samples), or late
+  // for a negative count; samples before the disc or after its audio come as zeros.
+  void SetReadOffset(int32_t samples);
+  // Frames firstLba..lastLba come with wrong bytes on their first read, right ones after, as
+  // a scratched disc may read.
+  void AddFlakyRange(int32_t firstLba, int32_t lastLba);
   // Clears every fault; a command held by a hang then runs normally.
   void ClearFaults();
   // Returns once a command is being held by a hang fault.
@@ -90,6 +100,7 @@ class EmulatedDrive {
   CommandResult ReadToc(aspi::ScsiCommand& command);
   CommandResult ReadCd(aspi::ScsiCommand& command);
   CommandResult ReadCdFrames(aspi::ScsiCommand& command);
+  void SpoilFirstReads(int32_t lba, int64_t count, aspi::ScsiCommand& command);
   CommandResult StartStopUnit(const aspi::ScsiCommand& command);
   CommandResult SetSpeed(const aspi::ScsiCommand& command);
   void WaitOutReadTime(Lock& lock, const aspi::ScsiCommand& command);
@@ -110,6 +121,9 @@ class EmulatedDrive {
   std::optional<int> hangOpcode_;
   bool hung_ = false;
   std::chrono::milliseconds delay_{0};
+  int32_t readOffset_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> flaky_;
+  std::set<int32_t> flakyRead_;  // flaky frames read once already
   bool executing_ = false;
   bool cancelRequested_ = false;
   std::array<uint8_t, kFrameBytes> scratch_{};

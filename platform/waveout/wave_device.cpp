@@ -86,6 +86,22 @@ void TWaveDevice::Reset() {
   wake_.notify_one();
 }
 
+// The chunk under way is cut short; the worker drops what the sink still holds and takes it
+// again after Restart.
+void TWaveDevice::Pause() {
+  std::lock_guard lock(mutex_);
+  if (paused_) return;
+  paused_ = true;
+  if (sink_ != nullptr) sink_->Interrupt();
+  wake_.notify_one();
+}
+
+void TWaveDevice::Restart() {
+  std::lock_guard lock(mutex_);
+  paused_ = false;
+  wake_.notify_one();
+}
+
 MMRESULT TWaveDevice::Close() {
   {
     std::lock_guard lock(mutex_);
@@ -153,6 +169,10 @@ void TWaveDevice::Run() {
       }
       continue;
     }
+    if (paused_) {
+      Hold(lock);
+      continue;
+    }
     uint32_t length = queue_.Take(chunk.data(), kChunkBytes, volume_);
     if (length == 0 && !queue_.HasTaken()) {
       if (!resting_) sink_->Rest();
@@ -178,6 +198,24 @@ void TWaveDevice::Run() {
     queue_.HandBackHeard(unplayed, handBack_);
     if (length == 0) wake_.wait_for(lock, PlayingTime(queue_.BytesToNextHeard(unplayed)));
   }
+}
+
+// Until Restart (or a reset, which drops everything anyway): the sound the sink has not played
+// yet is dropped, so the device is quiet at once, and put back in the queue to be played first;
+// the sink rests meanwhile. An interrupted chunk of a sink that counts it heard (the virtual
+// device's) goes on after it.
+void TWaveDevice::Hold(std::unique_lock<std::mutex>& Lock) {
+  const uint64_t resets = resets_;
+  const bool rested = resting_;
+  resting_ = true;
+  Lock.unlock();
+  const uint32_t unplayed = sink_->Unplayed();
+  sink_->Drop();
+  if (!rested) sink_->Rest();
+  Lock.lock();
+  if (resets == resets_) queue_.Rewind(unplayed);
+  wake_.wait(Lock, [this, resets] { return !paused_ || closed_ || resets != resets_; });
+  resting_ = false;
 }
 
 // The sound the failed sink may not have played is taken again by the next one.

@@ -51,6 +51,10 @@ class TWaveDevice {
   MMRESULT Unprepare(WAVEHDR* Header);
   MMRESULT Write(WAVEHDR* Header);
   void Reset();
+  // Pause goes quiet at once and keeps every header; what the sink had not played yet is
+  // played first after Restart, so nothing is lost or heard twice. Written headers wait.
+  void Pause();
+  void Restart();
   // WAVERR_STILLPLAYING while headers are queued; otherwise ends the worker, after which the
   // device takes nothing more.
   MMRESULT Close();
@@ -70,6 +74,7 @@ class TWaveDevice {
   void Run();
   void Lose(uint32_t Unheard, std::unique_lock<std::mutex>& Lock);
   void Reopen(std::unique_lock<std::mutex>& Lock);
+  void Hold(std::unique_lock<std::mutex>& Lock);
   void HandBack(WAVEHDR* Header);
   void Stop();
   void JoinWorker();
@@ -87,6 +92,7 @@ class TWaveDevice {
   const TWaveQueue::THandBack handBack_;
   DWORD volume_ = kFullVolume;
   uint64_t resets_ = 0;
+  bool paused_ = false;
   bool closed_ = false;
   bool resting_ = false;                         // the sink has been told to rest
   bool troubled_ = false;                        // the user has been told that the sound stopped

@@ -31,7 +31,7 @@ class TWaveQueue {
   // Bytes still to be heard before the oldest header taken whole is heard; 0 if none waits.
   uint64_t BytesToNextHeard(uint32_t Unplayed) const;
   // Puts back the last Bytes taken (no further back than the oldest header's first byte), so
-  // they are taken again: the sound a failed sink may not have played.
+  // they are taken again: the sound a sink dropped unheard.
   void Rewind(uint64_t Bytes);
   // Hands back every header, oldest first, and starts counting positions again.
   void HandBackAll(const THandBack& HandBack);

@@ -135,6 +135,20 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
   });
 }
 
+MMRESULT waveOutPause(HWAVEOUT hwo) {
+  return WithDevice(hwo, [](TWaveDevice& device) {
+    device.Pause();
+    return MMSYSERR_NOERROR;
+  });
+}
+
+MMRESULT waveOutRestart(HWAVEOUT hwo) {
+  return WithDevice(hwo, [](TWaveDevice& device) {
+    device.Restart();
+    return MMSYSERR_NOERROR;
+  });
+}
+
 MMRESULT waveOutClose(HWAVEOUT hwo) {
   MMRESULT result = WithDevice(hwo, [](TWaveDevice& device) { return device.Close(); });
   if (result == MMSYSERR_NOERROR) Devices().Remove(hwo);

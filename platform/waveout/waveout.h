@@ -92,6 +92,10 @@ MMRESULT waveOutUnprepareHeader(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh);
 MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* pwh, UINT cbwh);
 // Stops at once and hands every queued header back, done, in order.
 MMRESULT waveOutReset(HWAVEOUT hwo);
+// Pauses at once, keeping every header; written headers wait. Restart plays on from the sample
+// where the pause took effect. A reset leaves a paused device paused.
+MMRESULT waveOutPause(HWAVEOUT hwo);
+MMRESULT waveOutRestart(HWAVEOUT hwo);
 // WAVERR_STILLPLAYING while headers are queued; otherwise stops the device's thread.
 MMRESULT waveOutClose(HWAVEOUT hwo);
 // Left channel in the low word, right in the high word; 0xFFFF is full (unchanged) volume.

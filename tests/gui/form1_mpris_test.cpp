@@ -8,8 +8,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
 #include <QMenu>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -17,11 +20,16 @@
 
 #include "audio/audio_block.h"
 #include "audio/stream_state.h"
+#include "audio/wave_out.h"
+#include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
+#include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
+#include "tests/gui/support/notification_stand_in.h"
 #include "tests/gui/support/private_bus.h"
 #include "windows/editor/program_editor.h"
+#include "windows/effects/effects_panel.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/tray_icon.h"
 
@@ -47,9 +55,10 @@ class Form1Mpris : public LoadedForm1Test {
 
   // The player in State at track 2: playing for real, the other states set by hand.
   void Enter(TPlayState State) {
-    if (State == psPlaying) {
+    if (State == psPlaying || State == psPaused) {
       PlayStalled(2);
       LetDevicePlay();  // commands wait for the stream
+      if (State == psPaused) PausePlay();
       return;
     }
     CurrentTrack = 2;
@@ -87,8 +96,8 @@ const char* const kStopped = ":/BMPPLAY";
 
 const CommandCase kCommands[] = {
     {"PlayingPlay", psPlaying, kPlay, psPlaying, 2, kPlaying},
-    {"PlayingPause", psPlaying, kPause, psStopped, 2, kStopped},
-    {"PlayingPlayPause", psPlaying, kPlayPause, psStopped, 2, kStopped},
+    {"PlayingPause", psPlaying, kPause, psPaused, 2, kStopped},
+    {"PlayingPlayPause", psPlaying, kPlayPause, psPaused, 2, kStopped},
     {"PlayingStop", psPlaying, kStop, psStopped, 2, kStopped},
     {"PlayingNext", psPlaying, kNext, psPlaying, 3, kPlaying},
     {"PlayingPrevious", psPlaying, kPrevious, psPlaying, 1, kPlaying},
@@ -98,10 +107,18 @@ const CommandCase kCommands[] = {
     {"StoppedStop", psStopped, kStop, psStopped, 2, nullptr},
     {"StoppedNext", psStopped, kNext, psStopped, 2, nullptr},
     {"StoppedPrevious", psStopped, kPrevious, psStopped, 2, nullptr},
-    // The moment between two tracks shows as playing: Pause and Stop stop the sequence.
+    // Paused, the player acts as stopped at its place: Next and Previous do nothing.
+    {"PausedPlay", psPaused, kPlay, psPlaying, 2, kPlaying},
+    {"PausedPause", psPaused, kPause, psPaused, 2, kStopped},
+    {"PausedPlayPause", psPaused, kPlayPause, psPlaying, 2, kPlaying},
+    {"PausedStop", psPaused, kStop, psStopped, 2, kStopped},
+    {"PausedNext", psPaused, kNext, psPaused, 2, kStopped},
+    {"PausedPrevious", psPaused, kPrevious, psPaused, 2, kStopped},
+    // The moment between two tracks shows as playing: Pause pauses before the sequence moves
+    // on, Stop stops it.
     {"TrackEndPlay", psTrackEnd, kPlay, psTrackEnd, 2, nullptr},
-    {"TrackEndPause", psTrackEnd, kPause, psStopped, 2, kStopped},
-    {"TrackEndPlayPause", psTrackEnd, kPlayPause, psTrackEnd, 2, nullptr},
+    {"TrackEndPause", psTrackEnd, kPause, psPaused, 2, kStopped},
+    {"TrackEndPlayPause", psTrackEnd, kPlayPause, psPaused, 2, kStopped},
     {"TrackEndStop", psTrackEnd, kStop, psStopped, 2, kStopped},
     {"TrackEndNext", psTrackEnd, kNext, psTrackEnd, 3, nullptr},
     {"TrackEndPrevious", psTrackEnd, kPrevious, psTrackEnd, 2, nullptr},
@@ -153,6 +170,7 @@ const ShownCase kShown[] = {
     {"Stopped", psStopped, pmNormal, "Stopped", true, false, false, false, false, true},
     {"Playing", psPlaying, pmNormal, "Playing", true, true, true, true, true, true},
     {"TrackEnd", psTrackEnd, pmNormal, "Playing", true, true, true, false, false, true},
+    {"Paused", psPaused, pmNormal, "Paused", true, false, false, false, false, true},
     {"ReadError", psReadError, pmNormal, "Stopped", false, false, false, false, false, false},
     // Play in Program mode with an empty list plays nothing.
     {"EmptyProgram", psStopped, pmProgram, "Stopped", false, false, false, false, false, true},
@@ -160,6 +178,30 @@ const ShownCase kShown[] = {
 
 INSTANTIATE_TEST_SUITE_P(States, MprisShows, testing::ValuesIn(kShown),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The media controls' volume is the wave output's, which the effects panel's trackbar sets and
+// shows: written there, the device scales by it, MPRIS reads it back and the trackbar follows.
+TEST_F(Form1Mpris, VolumeIsTheEffectsPanelsVolume) {
+  auto* trackBar = Form4->findChild<QSlider*>("TrackBar1");
+  ASSERT_NE(trackBar, nullptr);
+  const struct {
+    double level;
+    waveout::DWORD word;
+    int position;
+  } cases[] = {
+      {0.5, 0x80008000, 5}, {0.0, 0, 0}, {-1.0, 0, 0}, {2.0, 0xFFFFFFFF, 10}, {0.3, 0x4CCC4CCC, 3}};
+  for (const auto& c : cases) {
+    Mpris().SetVolume(c.level);
+    waveout::DWORD word = 0;
+    ASSERT_EQ(waveout::waveOutGetVolume(WaveOutHandle, &word), waveout::MMSYSERR_NOERROR);
+    EXPECT_EQ(word, c.word) << c.level;
+    EXPECT_NEAR(Status().Volume, std::clamp(c.level, 0.0, 1.0), 1e-4) << c.level;
+    EXPECT_EQ(trackBar->value(), c.position) << c.level;
+  }
+  // And the other way: the trackbar's step is what MPRIS shows.
+  trackBar->setValue(7);
+  EXPECT_NEAR(Status().Volume, 0.7, 1e-4);
+}
 
 TEST_F(Form1Mpris, LoopStatusAndShuffleShowTheMode) {
   const std::tuple<TPlayMode, const char*, bool> modes[] = {
@@ -424,6 +466,56 @@ TEST_F(Form1OnBus, OfferedFromTheStartSignalledOnTheTimerAndWithdrawnByQuit) {
                                   "Quit to close the window"));
   EXPECT_FALSE(quit.isError());
   EXPECT_FALSE(Offered());
+}
+
+// Track notices, switched on in the settings, go to the desktop's notification service (a
+// stand-in on the bus): one for each track that starts, each taking the place of the one
+// before, with the title and the cover; a pause and its resume tell nothing new.
+TEST_F(Form1OnBus, EachTrackThatStartsIsNoticedWhenSwitchedOn) {
+  TNotificationStandIn service;
+  ASSERT_TRUE(service.Register(bus.Client()));
+  StartPlayer();
+  LoadDiscByTimer();
+  const std::string cover = runtime.file("cover.jpg");
+  DiscTitles.TrackTitles[2] = "Second light";
+  DiscTitles.Title = "Demo";
+  DiscTitles.CoverPath = cover;
+  auto noticed = [&](std::size_t Count) {
+    return HandleMessagesUntil([&] { return service.Notices.size() >= Count; }, "the notices");
+  };
+
+  // Switched off: track 1 starts unnoticed.
+  PlayStalled(1);
+  LetDevicePlay();
+  Form1->Timer1Timer();
+  StopPlay();
+  Form1->Timer1Timer();
+  NotifyTracks = true;
+  CurrentTrack = 2;
+  StartPlay();
+  Form1->Timer1Timer();
+  ASSERT_TRUE(noticed(1));
+  const TNotice& first = service.Notices[0];
+  EXPECT_EQ(first.AppName, "Velora");
+  EXPECT_EQ(first.ReplacesId, 0u);
+  EXPECT_EQ(first.Summary, "Second light");
+  EXPECT_EQ(first.Body, "Demo");
+  EXPECT_EQ(first.Hints.value("image-path").toString(),
+            QUrl::fromLocalFile(QString::fromStdString(cover)).toString());
+
+  PausePlay();
+  Form1->Timer1Timer();
+  ResumePlay();
+  Form1->Timer1Timer();
+  RunPlayerCommand(pcNext);
+  Form1->Timer1Timer();
+  ASSERT_TRUE(noticed(2));
+  // The stand-in has answered every notice sent before the last one.
+  EXPECT_EQ(service.Notices.size(), 2u) << "track 1 with the setting off, or the pause, noticed";
+  EXPECT_EQ(service.Notices[1].Summary, "Track 03");
+  EXPECT_EQ(service.Notices[1].ReplacesId, 1u) << "the second notice does not replace the first";
+  NotifyTracks = false;
+  DiscTitles = {};
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the two interfaces, which calls reach the player, and the signals the service sends.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -132,9 +134,12 @@ TEST_F(MprisService, TheNameGoesWithTheService) {
 }
 
 TEST_F(MprisService, RootProperties) {
+  const QString entry = QGuiApplication::desktopFileName();
+  QGuiApplication::setDesktopFileName("org.example.player-under-test");
   StartService();
   EXPECT_EQ(Get(kRoot, "Identity"), "Velora");
-  EXPECT_EQ(Get(kRoot, "DesktopEntry"), "velora");
+  EXPECT_EQ(Get(kRoot, "DesktopEntry"), "org.example.player-under-test");
+  QGuiApplication::setDesktopFileName(entry);
   EXPECT_EQ(Get(kRoot, "CanQuit"), true);
   EXPECT_EQ(Get(kRoot, "CanRaise"), true);
   EXPECT_EQ(Get(kRoot, "HasTrackList"), false);

@@ -102,7 +102,7 @@ TEST_F(OptionsTest, ShowsTheSettingsAndTheDriveList) {
   EXPECT_TRUE(Box(3)->isChecked());
   EXPECT_EQ(Speed()->text(), "-7");
   EXPECT_EQ(Form7->windowTitle(), "Option");
-  EXPECT_EQ(Form7->size(), QSize(392, 315));
+  EXPECT_EQ(Form7->size(), QSize(392, 363));
 }
 
 // Every showing fills the controls anew: what a close took from them is shown back.

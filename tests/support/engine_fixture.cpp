@@ -15,7 +15,7 @@
 #include "settings/settings.h"
 #include "tests/support/wait_until.h"
 
-void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
+void EngineTest::StartEngine(const std::vector<std::string>& cuePaths, TEngineSound sound) {
   ResetSettings();
   ResetEffectSettings();
   ClearEffectState();
@@ -27,7 +27,7 @@ void EngineTest::StartEngine(const std::vector<std::string>& cuePaths) {
   aspi::InstallHostAdapters(std::move(adapters));
   engine = std::make_unique<TPlayerEngine>();
   engine->FindDrives();
-  engine->Start(TEngineSound::kRecordingOnly);
+  engine->Start(sound);
 }
 
 void EngineTest::TearDown() {

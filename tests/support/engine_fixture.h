@@ -21,8 +21,10 @@ class EngineTest : public ::testing::Test {
  protected:
   void TearDown() override;
 
-  // One emulated drive per image, the engine started over them.
-  void StartEngine(const std::vector<std::string>& cuePaths);
+  // One emulated drive per image, the engine started over them; with kDevice the blocks go to
+  // the sound device unless recorded.
+  void StartEngine(const std::vector<std::string>& cuePaths,
+                   TEngineSound sound = TEngineSound::kRecordingOnly);
   emulated::EmulatedDrive& Drive(int index = 0);
 
   // Runs status ticks (and the message loop) until `done` holds; a failure and false after the

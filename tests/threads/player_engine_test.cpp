@@ -187,9 +187,11 @@ TEST_P(PlayerEngineOrder, StartsAndStopsInItsOrder) {
   if (sound) {
     EXPECT_GT(At(events, "sound opened"), start);
     EXPECT_LT(At(events, "sound opened"), play);
-    // Stop: the halt handshake, then the output's close, before the stop returns.
-    EXPECT_EQ(At(events, "sound reset: "), At(events, "sound reset: stopped, slot empty"));
+    // Stop: the queued sound dropped with the halt handshake, then the output's close (whose
+    // reset finds the stream idle), before the stop returns.
     EXPECT_GT(At(events, "sound reset: "), stop);
+    const auto closing = At(events, "sound closed") - 1;
+    EXPECT_EQ(events[closing].rfind("sound reset: stopped, slot empty", 0), 0u);
     EXPECT_LT(At(events, "sound closed"), stopped);
   } else {
     EXPECT_EQ(At(events, "sound opened"), events.size()) << "a recording needs no device";

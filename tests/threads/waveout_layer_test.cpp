@@ -3,16 +3,22 @@
 // device's clock stands still until a test steps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/message_loop.h"
+#include "platform/waveout/device_choice.h"
 #include "platform/waveout/wave_device.h"
 #include "platform/waveout/waveout.h"
 #include "tests/support/case_name.h"
 #include "tests/support/virtual_wave_device.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/wave_out_session.h"
 
 using namespace waveout;
@@ -231,6 +237,103 @@ TEST(WaveOutLayerTest, CaptureFileThatCannotBeCreatedFailsTheOpen) {
   EXPECT_EQ(waveOutOpen(&handle, 0, &cd, nullptr, 0, 0), MMSYSERR_ERROR);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(path), std::string::npos);
   EXPECT_EQ(handle, nullptr);
+}
+
+// A sound card's buffer: it holds the last Capacity bytes given, unheard, and lets bytes be
+// heard only as far as the test allows. What it holds when dropped is never heard.
+class TBufferingSink : public TWaveSink {
+ public:
+  static constexpr std::size_t kCapacity = 8192;
+
+  bool Play(const uint8_t* Data, uint32_t Length) override {
+    std::unique_lock lock(mutex_);
+    held_.append(reinterpret_cast<const char*>(Data), Length);
+    changed_.wait(lock, [this] { return held_.size() <= kCapacity + Room() || interrupted_; });
+    Hear(held_.size() > kCapacity ? held_.size() - kCapacity : 0);
+    return true;
+  }
+  uint32_t Unplayed() override {
+    std::lock_guard lock(mutex_);
+    Hear(std::min(held_.size(), Room()));
+    return static_cast<uint32_t>(held_.size());
+  }
+  void Drop() override {
+    std::lock_guard lock(mutex_);
+    held_.clear();
+    interrupted_ = false;
+    ++drops_;
+  }
+  void Interrupt() override {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+    changed_.notify_all();
+  }
+
+  void Allow(std::size_t Bytes) {
+    std::lock_guard lock(mutex_);
+    allowed_ = Bytes;
+    changed_.notify_all();
+  }
+  std::string Heard() {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+  int Drops() {
+    std::lock_guard lock(mutex_);
+    return drops_;
+  }
+
+ private:
+  std::size_t Room() const { return allowed_ > heard_.size() ? allowed_ - heard_.size() : 0; }
+  void Hear(std::size_t Bytes) {
+    Bytes = std::min({Bytes, Room(), held_.size()});
+    heard_.append(held_, 0, Bytes);
+    held_.erase(0, Bytes);
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string held_, heard_;
+  std::size_t allowed_ = 0;
+  bool interrupted_ = false;
+  int drops_ = 0;
+};
+
+// A pause drops what the card holds, so it is quiet at once, and plays it first after the
+// restart: every byte written is heard once, in order.
+TEST(WaveOutLayerTest, PauseDropsWhatTheCardHoldsAndPlaysItAfterTheRestart) {
+  TBufferingSink* sink = nullptr;
+  SetSinkOpener([&sink](std::unique_ptr<TWaveSink>& Sink) {
+    auto made = std::make_unique<TBufferingSink>();
+    sink = made.get();
+    Sink = std::move(made);
+    return MMSYSERR_NOERROR;
+  });
+  std::string written;
+  std::string heard;
+  {
+    TWaveOutSession session;
+    ASSERT_EQ(session.Open(), MMSYSERR_NOERROR);
+    for (int i = 0; i < 3; ++i)
+      session.Play(Pattern(20000, i));
+    written = session.AllWritten();
+    sink->Allow(30000);
+    ASSERT_TRUE(HandleMessagesUntil([&] { return sink->Heard().size() == 30000; }, "30000 heard"));
+    EXPECT_EQ(waveOutPause(session.Handle), MMSYSERR_NOERROR);
+    ASSERT_TRUE(HandleMessagesUntil([&] { return sink->Drops() == 1; }, "the card dropped"));
+    // Paused, the card may play on, but it holds nothing more to play.
+    sink->Allow(written.size());
+    ASSERT_TRUE(session.WaitForDone(1));
+    EXPECT_EQ(sink->Heard().size(), 30000u) << "the card played on through the pause";
+    EXPECT_EQ(waveOutRestart(session.Handle), MMSYSERR_NOERROR);
+    ASSERT_TRUE(session.WaitForDone(3));
+    heard = sink->Heard();
+    EXPECT_EQ(waveOutClose(session.Handle), MMSYSERR_NOERROR);
+  }
+  SetSinkOpener({});
+  EXPECT_EQ(heard.size(), written.size());
+  EXPECT_TRUE(heard == written) << "each byte once, in order";
 }
 
 }  // namespace

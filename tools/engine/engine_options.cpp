@@ -24,7 +24,16 @@ const char* const kUsageHead =
     "  --track N          the first track, counted among the audio tracks; default 1\n"
     "  --mode M           normal, repeat-one, repeat-all, random or program; default normal\n"
     "  --program 3,1,2    the programmed order (tracks counted from 1); implies --mode program\n"
-    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n";
+    "  --record FILE.wav  write the sound into FILE.wav instead of playing it\n"
+    "  --rip FOLDER       rip every audio track into FOLDER, without effects, at the\n"
+    "                     drive's pace: 'NN - Title.flac', a cue sheet and a log\n"
+    "  --format F         flac or wav, for --rip; default flac\n"
+    "  --secure           for --rip: every block read twice, the drive's cache defeated\n"
+    "                     between, and again until two reads agree\n"
+    "  --read-offset N    the drive's read offset in samples, for --rip; default: the\n"
+    "                     drive's setting, which --find-offset keeps\n"
+    "  --find-offset      find the drive's read offset from a disc the AccurateRip\n"
+    "                     database knows, print it and keep it as the drive's setting\n";
 const char* const kUsageTail =
     "  --seconds S        stop S seconds of wall time after the first sound was played or\n"
     "                     recorded (the disc's loading does not count)\n"
@@ -39,10 +48,11 @@ const char* const kUsageTail =
     "  5      recorded, with unreadable blocks as silence in it\n"
     "  6      the wave device would not open\n"
     "  7      the run ended before any sound was played or recorded\n"
-    "  128+N  stopped by signal N; the recording is finished\n"
+    "  128+N  stopped by signal N; the recording is finished (a rip keeps its whole tracks)\n"
     "Environment: VELORA_DISC_IMAGES (.cue images as drives), VELORA_AUDIO_DEVICE (unset: the\n"
     "sound server, else ALSA 'default'; 'pulse', 'pulse:SINK', 'alsa:PCM', an ALSA PCM name or\n"
     "'virtual'), VELORA_AUDIO_SPEED and VELORA_AUDIO_CAPTURE (virtual device),\n"
+    "VELORA_ACCURATERIP_URL (the AccurateRip database's base address),\n"
     "VELORA_LOG (debug, info, warning or error: the least a logged message tells).\n";
 
 // An option's line: its name and value, then its text from the column of the other options'
@@ -139,6 +149,10 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
       std::fputs(EngineUsage().c_str(), stdout);
       std::exit(0);
     }
+    if (arg == "--find-offset" || arg == "--secure") {
+      (arg == "--secure" ? options.secure : options.findOffset) = true;
+      continue;
+    }
     const TEffect* effect = EffectWithOption(arg);
     if (effect && effect->Positions.empty()) {
       options.effects.push_back({effect, {}});
@@ -165,12 +179,23 @@ EngineOptions ParseEngineOptions(int argc, char** argv) {
     } else if (arg == "--record") {
       if (value.empty()) Fail("--record needs a file name");
       options.recordFile = value;
+    } else if (arg == "--rip") {
+      if (value.empty()) Fail("--rip needs a folder");
+      options.ripFolder = value;
+    } else if (arg == "--format") {
+      if (value != "flac" && value != "wav")
+        Fail("--format takes flac or wav, not '" + value + "'");
+      options.ripWav = value == "wav";
+    } else if (arg == "--read-offset") {
+      options.readOffset = Number(arg, value, -100000, 100000);
     } else if (arg == "--seconds") {
       options.seconds = Seconds(value);
     } else {
       Fail("unknown argument: " + arg);
     }
   }
+  if (!options.ripFolder.empty() && (!options.recordFile.empty() || !options.effects.empty()))
+    Fail("--rip takes no --record and no effects: a rip is the disc's own sound");
   if (!options.program.empty() && !modeGiven) options.mode = pmProgram;
   if (options.mode == pmProgram && options.program.empty()) Fail("--mode program needs --program");
   return options;

@@ -22,6 +22,11 @@ struct EngineOptions {
   std::string recordFile;             // empty: play through the sound card
   std::vector<EffectChoice> effects;  // in the order given
   std::optional<double> seconds;
+  std::string ripFolder;  // --rip: rip the disc into this folder instead of playing
+  bool ripWav = false;
+  std::optional<int> readOffset;  // none: the drive's setting
+  bool findOffset = false;
+  bool secure = false;
   bool verbose = false;  // the log's detail (debug level) on standard error
 };
 

@@ -2,8 +2,10 @@
 // The 50 ms status timer, the player commands, the streaming thread, the effects, the wave
 // output and the recorder are the player's; this file only sets them up from the command
 // line and ends when the playback mode's sequence ends.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QTimer>
+
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/player_engine.h"
+#include "player/rip_session.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tools/engine/engine_options.h"
@@ -68,6 +71,70 @@ bool StartSequence(const EngineOptions& options) {
     ProgramList.Items[i] = options.program[i];
   StartPlay();
   return true;
+}
+
+// Rips the loaded disc as --rip asks, telling the progress: on a terminal a percentage line
+// rewritten in place, otherwise a line per track. A stop signal cancels the rip.
+int Rip(const EngineOptions& options) {
+  TRipOptions rip;
+  rip.Folder = options.ripFolder;
+  rip.Format = options.ripWav ? TRipFormat::kWav : TRipFormat::kFlac;
+  rip.Secure = options.secure;
+  rip.ReadOffset = options.readOffset.value_or(ReadOffsetSetting(DriveModel()));
+  const bool terminal = isatty(STDERR_FILENO) != 0;
+  int lastTrack = 0;
+  int lastPercent = -1;
+  TRipSession* running = nullptr;
+  TRipSession session(rip, [&](const TRipProgress& progress) {
+    if (platform::StopSignal() != 0) running->Cancel();
+    const int percent = static_cast<int>(progress.DiscDone * 100);
+    if (terminal && percent != lastPercent) {
+      std::fprintf(stderr, "\rtrack %02d of %02d: %3d%%  disc: %3d%%", progress.Track,
+                   progress.TrackCount, static_cast<int>(progress.TrackDone * 100), percent);
+    }
+    if (!terminal && progress.Track != lastTrack) {
+      std::printf("ripping track %02d\n", progress.Track);
+      std::fflush(stdout);
+    }
+    lastTrack = progress.Track;
+    lastPercent = percent;
+  });
+  running = &session;
+  const TRipResult result = session.Run();
+  if (terminal) std::fputc('\n', stderr);
+  for (const TRipTrack& track : result.Tracks)
+    std::printf("%s  CRC32 %08X  AccurateRip v1 %08X v2 %08X\n", track.FileName.c_str(),
+                track.Crc32, track.AccurateRipV1, track.AccurateRipV2);
+  if (!result.LogName.empty())
+    std::printf("log: %s/%s\n", rip.Folder.c_str(), result.LogName.c_str());
+  std::fflush(stdout);
+  switch (result.Status) {
+    case TRipResult::kDone:
+      for (const TRipTrack& track : result.Tracks)
+        if (track.Unreadable.Frames > 0) return kExitUnreadableBlocks;
+      return kExitDone;
+    case TRipResult::kCancelled:
+      std::fprintf(stderr, "velora-engine: the rip was cancelled\n");
+      return kExitSignalBase + platform::StopSignal();
+    case TRipResult::kFailed: break;
+  }
+  std::fprintf(stderr, "velora-engine: the rip failed: %s\n", result.Error.c_str());
+  return result.Error == kRipDiscUnreadable ? kExitDisc : kExitWaveFileFailed;
+}
+
+// Finds the drive's read offset and keeps it as its setting.
+int FindOffset() {
+  TRipSession session({}, {});
+  const TOffsetSearch search = session.FindReadOffset();
+  if (!search.Found) {
+    std::fprintf(stderr, "velora-engine: the read offset was not found: %s\n",
+                 search.Error.c_str());
+    return kExitDisc;
+  }
+  const std::string model = DriveModel();
+  std::printf("read offset of %s: %+d samples\n", model.c_str(), search.Offset);
+  std::fflush(stdout);
+  return SaveReadOffsetSetting(model, search.Offset) ? kExitDone : kExitWaveFileFailed;
 }
 
 class EngineRun {
@@ -154,6 +221,14 @@ class EngineRun {
   void Start() {
     started_ = true;
     ReportTexts("disc ", DiscTitles.Title, DiscTitles.Performer);
+    if (options_.findOffset) {
+      Finish(FindOffset());
+      return;
+    }
+    if (!options_.ripFolder.empty()) {
+      Finish(Rip(options_));
+      return;
+    }
     if (!StartSequence(options_)) {
       Finish(kExitDisc);
     } else if (EffectSettings.RecordOn && !Recording) {
@@ -169,10 +244,12 @@ class EngineRun {
 
   // Ends the message loop; nothing the timers do afterwards may start anything. A run that
   // ends well, or by a signal, before a sound was played or recorded says so; the first fails.
+  // A rip tells its own end.
   void Finish(int status) {
     if (finished_) return;
     finished_ = true;
-    if ((status == kExitDone || status > kExitSignalBase) && !Sounded()) {
+    if (options_.ripFolder.empty() && !options_.findOffset &&
+        (status == kExitDone || status > kExitSignalBase) && !Sounded()) {
       std::fprintf(stderr, "velora-engine: the run ended before any sound was %s\n",
                    EffectSettings.RecordOn ? "recorded" : "played");
       if (status == kExitDone) status = kExitNothingPlayed;
@@ -257,8 +334,9 @@ int main(int argc, char** argv) {
   AutoPlay = false;
   ApplyEffects(options);
   ReportTrackStarts();
-  if (!engine.Start(options.recordFile.empty() ? TEngineSound::kDevice
-                                               : TEngineSound::kRecordingOnly)) {
+  const bool silent =
+      !options.recordFile.empty() || !options.ripFolder.empty() || options.findOffset;
+  if (!engine.Start(silent ? TEngineSound::kRecordingOnly : TEngineSound::kDevice)) {
     std::fprintf(stderr, "velora-engine: no sound device could be opened\n");
     return kExitNoSoundDevice;
   }

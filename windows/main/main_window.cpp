@@ -77,9 +77,9 @@ QString MinutesAndSeconds(int32_t Seconds) {
   return Two(Seconds / 60) + ":" + Two(Seconds % 60);
 }
 
-// The track and playback-mode menus open only with a disc that is playing or stopped.
+// The track and playback-mode menus open only with a disc that is playing, paused or stopped.
 bool MenusOpen() {
-  return PlayState == psPlaying || PlayState == psStopped;
+  return PlayState == psPlaying || PlayState == psPaused || PlayState == psStopped;
 }
 
 // A popup menu of the window, in the window's font: menus, being windows of their own, do not
@@ -200,8 +200,11 @@ TForm1::TForm1(QWidget* Owner)
                 },
                 Qt::QueuedConnection);
           },
-      .PlayPause = [this] { PlayPause(); },
       .ChooseMode = [this](TPlayMode Mode) { ChooseMode(Mode); },
+      .ShowVolume =
+          [] {
+            if (Form4) Form4->ShowVolume();
+          },
   });
 
   connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -349,6 +352,23 @@ void TForm1::ShowNowPlaying() {
     TrayIcon1->SetToolTip(tip);
   }
   if (mpris_) mpris_->Update();
+  NoticeTrack();
+}
+
+// Once for each track that starts to play; a pause and its resume, or the moment between two
+// tracks, tell nothing new.
+void TForm1::NoticeTrack() {
+  const TPlayState state = PlayState;
+  if (state == psStopped || state == psNoDisc || state == psReadError) noticedTrack_ = 0;
+  if (state != psPlaying || CurrentTrack == noticedTrack_) return;
+  noticedTrack_ = CurrentTrack;
+  if (!NotifyTracks || CurrentTrack < 1 || CurrentTrack > Tracks.Count) return;
+  const std::string& title = DiscTitles.TrackTitles[CurrentTrack];
+  std::string body = TrackPerformer(CurrentTrack);
+  if (!DiscTitles.Title.empty()) body += (body.empty() ? "" : " - ") + DiscTitles.Title;
+  trackNotices_.Show(
+      QString::fromStdString(title.empty() ? "Track " + Two(CurrentTrack).toStdString() : title),
+      QString::fromStdString(body), QString::fromStdString(DiscTitles.CoverPath));
 }
 
 void TForm1::ShowFP() {
@@ -361,7 +381,8 @@ void TForm1::ShowFP() {
       ui_->Label2->setText("00/00");
       ui_->Label1->setText("00:00");
       break;
-    case psPlaying: {
+    case psPlaying:
+    case psPaused: {
       ui_->Label2->setText(Two(CurrentTrack) + "/" + Two(Tracks.Count));
       // Until the first whole second of the range the label keeps its earlier text.
       const int32_t elapsed = ElapsedSeconds;
@@ -378,6 +399,8 @@ void TForm1::SpeedButton1Click() {
     StartPlay();
   } else if (PlayState == psPlaying) {
     StopPlay();
+  } else if (PlayState == psPaused) {
+    ResumePlay();
   }
 }
 
@@ -492,7 +515,7 @@ void TForm1::ChooseMode(TPlayMode Mode) {
 void TForm1::OpenVelora1Click() {
   // Only what plays is stopped: with the tray open or no disc there is nothing to stop, and a
   // stop would show the disc gone as a stopped one.
-  if (PlayState == psPlaying || PlayState == psTrackEnd) StopPlay();
+  if (PlayState == psPlaying || PlayState == psPaused || PlayState == psTrackEnd) StopPlay();
   Form7->move(pos());
   Form7->exec();
 }

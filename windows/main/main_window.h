@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/mpris_player.h"
+#include "platform/desktop/track_notices.h"
 #include "player/player_commands.h"
 #include "windows/parts/window_drag.h"
 
@@ -59,7 +60,7 @@ class TForm1 : public QWidget {
   void ShowFP();
 
   void SpeedButton1Click();
-  // The play/pause key's and the media controls' command: what the Play/stop button does.
+  // The play/pause key's command: pauses what plays, resumes what is paused, plays when stopped.
   void PlayPause();
   // The stop key: stops what plays.
   void StopKey();
@@ -146,6 +147,7 @@ class TForm1 : public QWidget {
   void ShowTipOfTheDay();
   // The playing track's title in the tool tip, and the media controls' changes on the bus.
   void ShowNowPlaying();
+  void NoticeTrack();
   // The surface's input region: the star, and the side window shown in it.
   void ShapeSurface();
 
@@ -155,6 +157,8 @@ class TForm1 : public QWidget {
   std::unique_ptr<TPlayerEngine> engine_;
   std::unique_ptr<TMprisService> mpris_;
   std::string toolTip_ = "Velora";
+  TTrackNotices trackNotices_;
+  int32_t noticedTrack_ = 0;  // the track the last notice told of, 0 once nothing plays
   // The star's own shape, once applied; the surface's shape adds the side window's to it.
   QRegion starRegion_;
   bool sidesInSurface_ = false;

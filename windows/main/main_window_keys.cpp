@@ -25,11 +25,11 @@ void ShowKeyInHint(QWidget* Control, const QKeySequence& Key) {
 }  // namespace
 
 void TForm1::PlayPause() {
-  SpeedButton1Click();
+  PlayOrPause();
 }
 
 void TForm1::StopKey() {
-  if (PlayState == psPlaying) StopPlay();
+  if (PlayState == psPlaying || PlayState == psTrackEnd || PlayState == psPaused) StopPlay();
 }
 
 void TForm1::CloseSideWindow() {

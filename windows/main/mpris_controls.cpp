@@ -1,10 +1,13 @@
 #include "windows/main/mpris_controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/stream_state.h"
+#include "audio/wave_out.h"
 #include "platform/cd_audio.h"
+#include "platform/waveout/volume.h"
 #include "player/track_table.h"
 #include "player/track_titles.h"
 
@@ -12,6 +15,7 @@ namespace {
 
 constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
 const std::string kTrackIdPrefix = "/org/velora/track/";
+constexpr uint32_t kFullChannel = 0xFFFF;
 
 // The state in which MPRIS shows the player playing: psTrackEnd is the moment between two
 // tracks of a sequence that goes on.
@@ -20,12 +24,12 @@ bool Playing() {
 }
 
 bool DiscLoaded() {
-  return Playing() || PlayState == psStopped;
+  return Playing() || PlayState == psPaused || PlayState == psStopped;
 }
 
-// The Play/stop button and the playback-mode menu act only with a disc that plays or is stopped.
+// The playback-mode menu acts only with a disc that plays, is paused or is stopped.
 bool PlayingOrStopped() {
-  return PlayState == psPlaying || PlayState == psStopped;
+  return PlayState == psPlaying || PlayState == psPaused || PlayState == psStopped;
 }
 
 bool TrackOnDisc(int32_t Track) {
@@ -73,10 +77,30 @@ TMprisTrack CurrentTrackMetadata() {
   return track;
 }
 
+// The wave output's volume, the one the effects panel's trackbar sets: the average of the two
+// channels. Without an open device nothing is scaled.
+double DeviceVolume() {
+  const waveout::HWAVEOUT device = WaveOutHandle;
+  waveout::DWORD word = waveout::kFullVolume;
+  if (device != nullptr) waveout::waveOutGetVolume(device, &word);
+  return ((word & 0xFFFFu) + (word >> 16)) / 2 / double{kFullChannel};
+}
+
+// Both channels at the level; MPRIS asks that a level below 0 be taken as 0, and the device
+// scales down only.
+void SetDeviceVolume(const TMprisWindow& Window, double Level) {
+  const waveout::HWAVEOUT device = WaveOutHandle;
+  if (device == nullptr || std::isnan(Level)) return;
+  const auto channel =
+      static_cast<uint32_t>(std::nearbyint(std::clamp(Level, 0.0, 1.0) * kFullChannel));
+  waveout::waveOutSetVolume(device, channel | channel << 16);
+  Window.ShowVolume();
+}
+
 TMprisStatus Status() {
   TMprisStatus status;
   const bool programEmpty = PlayMode == pmProgram && ProgramList.Count == 0;
-  status.PlaybackStatus = Playing() ? "Playing" : "Stopped";
+  status.PlaybackStatus = Playing() ? "Playing" : PlayState == psPaused ? "Paused" : "Stopped";
   status.LoopStatus = LoopStatusOf(PlayMode);
   status.Shuffle = PlayMode == pmRandom;
   status.CanControl = DiscLoaded();
@@ -88,7 +112,9 @@ TMprisStatus Status() {
   status.CanGoPrevious = PlayState == psPlaying;
   status.CanSeek = PlayState == psPlaying;
   status.Track = CurrentTrackMetadata();
-  status.PositionUs = Playing() ? ElapsedSeconds * kMicrosecondsPerSecond : 0;
+  status.Volume = DeviceVolume();
+  status.PositionUs =
+      Playing() || PlayState == psPaused ? ElapsedSeconds * kMicrosecondsPerSecond : 0;
   return status;
 }
 
@@ -122,7 +148,7 @@ void SetPosition(const std::string& Id, int64_t PositionUs) {
 }
 
 void Stop() {
-  if (Playing()) StopPlay();
+  if (Playing() || PlayState == psPaused) StopPlay();
 }
 
 // Setting what MPRIS shows already changes nothing; anything else chooses the mode it stands
@@ -151,10 +177,12 @@ TMprisPlayer MprisPlayer(TMprisWindow Window) {
   player.Raise = Window.Raise;
   player.Quit = Window.Quit;
   player.Play = [] {
-    if (PlayState == psStopped) StartPlay();
+    if (PlayState == psStopped || PlayState == psPaused) PlayOrPause();
   };
-  player.Pause = Stop;
-  player.PlayPause = Window.PlayPause;
+  player.Pause = [] {
+    if (Playing()) PausePlay();
+  };
+  player.PlayPause = PlayOrPause;
   player.Stop = Stop;
   player.Next = [] { RunPlayerCommand(pcNext); };
   player.Previous = [] { RunPlayerCommand(pcPrevious); };
@@ -162,5 +190,6 @@ TMprisPlayer MprisPlayer(TMprisWindow Window) {
   player.SetPosition = SetPosition;
   player.SetLoopStatus = [Window](const std::string& Loop) { SetLoopStatus(Window, Loop); };
   player.SetShuffle = [Window](bool Shuffle) { SetShuffle(Window, Shuffle); };
+  player.SetVolume = [Window](double Level) { SetDeviceVolume(Window, Level); };
   return player;
 }

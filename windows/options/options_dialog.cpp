@@ -20,7 +20,7 @@ TForm7::TForm7(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm7>()) {
   ui_->setupUi(this);
-  setFixedSize(392, 315);
+  setFixedSize(392, 363);
   // The drive list and the speed are named by the labels in front of them.
   for (auto [label, field] :
        {std::pair<QLabel*, QWidget*>{ui_->Label1, ui_->ComboBox1}, {ui_->Label2, ui_->Edit1}}) {
@@ -56,6 +56,7 @@ void TForm7::FormShow() {
   ui_->CheckBox1->setChecked(AutoPlay);
   ui_->CheckBox3->setChecked(ShowTips);
   ui_->CheckBox4->setChecked(LookUpTitles);
+  ui_->CheckBox5->setChecked(NotifyTracks);
   ui_->Edit1->setText(QString::number(FFSpeed));
   ui_->ComboBox2->setCurrentIndex(QuietDrive ? 0 : 1);
   shownDrive_ = ActiveDrive;
@@ -82,6 +83,7 @@ bool TForm7::FormClose() {
   FFSpeed = *parsed;
   ShowTips = ui_->CheckBox3->isChecked();
   LookUpTitles = ui_->CheckBox4->isChecked();
+  NotifyTracks = ui_->CheckBox5->isChecked();
   if (!LookUpTitles) CancelTitleLookup();
   QuietDrive = ui_->ComboBox2->currentIndex() != 1;
   // A failed save has said why; the values stay in use for this run and the dialog closes.

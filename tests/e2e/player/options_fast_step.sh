@@ -12,16 +12,20 @@ step=$((3 * 75 * 2352))
 edit_x=164 edit_y=162 ok_x=348 ok_y=292
 
 # fast_moves_by: plays from a stop, presses Fast once more than $step into track 1, and checks
-# that the device then plays the image from $step further on; the bytes played before the jump
-# in $before.
+# that the device then plays the image from $step further on (from where the stream had read
+# to); the bytes played before the jump in $before.
 fast_moves_by() {
   xs_press "$wid" play
   xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((16 * block)) || fail "Play played too little"
   xs_press "$wid" fast
   xs_wait_for 60 diverged_from 0 || fail "Fast changed nothing"
-  before=$(played_from 0)
-  xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((before + 4 * block)) || fail "playing stopped"
-  played_rest_is "$before" $((before + step)) || fail "after $before bytes Fast did not go 3 s on"
+  local heard on
+  heard=$(played_from 0)
+  xs_wait_for 60 xs_at_least "$XS_CAPTURE" $((heard + 4 * block)) || fail "playing stopped"
+  # The step counts from where the stream has read to, up to seven blocks ahead of the sound.
+  read -r before on < <(jump 0 0 $((heard + step)) $((heard + step + 7 * block))) ||
+    fail "after $heard bytes Fast did not go 3 s on"
+  played_rest_is "$before" "$on" || fail "after $before bytes Fast did not go 3 s on"
 }
 
 xs_start

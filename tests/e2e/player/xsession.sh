@@ -69,6 +69,32 @@ diverged_from() {
   [ "$(played_from "$@")" -lt $((size - block)) ]
 }
 
+# jump START OFFSET FROM TO: where the capture from its byte START, the image's audio from
+# OFFSET on, switches to the image's audio from a frame X in FROM..TO: prints "C X", C being the
+# capture's byte at the switch. The device drops what it still holds at once, between two of
+# its chunks (4096 bytes, and a block's last 768), so C lies on that grid counted from START,
+# within the frame after the last whole one that played_from finds.
+jump() {
+  local run c k j x size window=$((4 * frame))
+  run=$(played_from "$2" "$1")
+  size=$(xs_size "$XS_CAPTURE")
+  for ((k = run / block; k <= (run + frame) / block; k++)); do
+    for ((j = 0; j * 4096 < block; j++)); do
+      c=$((k * block + j * 4096))
+      [ "$c" -ge "$run" ] && [ "$c" -le $((run + frame)) ] || continue
+      [ $(($1 + c + window)) -le "$size" ] || return 1
+      for ((x = $3; x <= $4; x += frame)); do
+        if cmp -s <(tail -c +$(($1 + c + 1)) "$XS_CAPTURE" | head -c "$window") \
+          <(tail -c +$((x + 1)) "$bin" | head -c "$window"); then
+          echo "$(($1 + c)) $x"
+          return 0
+        fi
+      done
+    done
+  done
+  return 1
+}
+
 # start_stopped [ARGS...]: the player started with the tip of the day off, once its labels
 # have settled (the disc is loaded); the main window's id in $wid.
 start_stopped() {
