@@ -1,9 +1,8 @@
-// The program unit: one copy at a time, the windows created in their order, the message
+// The program unit: one copy at a time, the five windows created in their order, the message
 // loop until the main window closes, and on the way out every thread joined.
 #include <QApplication>
 #include <QFont>
 
-#include "platform/desktop/font_preload.h"
 #include "platform/desktop/running_copy.h"
 #include "platform/message_loop.h"
 #include "platform/single_instance.h"
@@ -20,8 +19,6 @@ int main(int argc, char** argv) {
     RaiseRunningCopy();
     return 0;
   }
-  // While Qt connects to the display and the windows are made.
-  const std::jthread fonts = PreloadFontConfiguration();
 
   // A recording that meets the file size limit is stopped and reported, not the program ended.
   platform::IgnoreFileSizeSignal();
