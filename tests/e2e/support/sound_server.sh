@@ -82,6 +82,7 @@ ss_load_sink() {
     >/dev/null 2>&1
   ss_has_sink
 }
+ss_set_default_sink() { ss_pactl set-default-sink "$SS_SINK" >/dev/null 2>&1; }
 ss_capturing() { ss_pactl list source-outputs short 2>/dev/null | grep -q .; }
 
 # The server's three processes, the null sink as the default, and a capture of its monitor.
@@ -98,7 +99,8 @@ ss_launch() {
   ss_wait_for 10 ss_answers || return 1
   # Just after start, the server may refuse the module ("Not supported") for a moment.
   ss_wait_for 10 ss_load_sink || return 1
-  ss_wait_for 10 ss_pactl set-default-sink "$SS_SINK" || return 1
+  # Refused ("Not supported") until the session manager has the default-device metadata up.
+  ss_wait_for 10 ss_set_default_sink || return 1
   ss_captures=$((ss_captures + 1))
   SS_CAPTURE=$SS_DIR/capture-$ss_captures.raw
   ss_spawn "$SS_CAPTURE" parec -d "$SS_SINK.monitor" --rate=44100 --format=s16le --channels=2 \
@@ -134,8 +136,17 @@ ss_kill() {
   ss_stop_server
 }
 
+# On a loaded machine a restarted session manager now and then never brings the default-device
+# metadata up; a second start of the server is what a user would try, and it serves.
 ss_restart() {
-  ss_launch || { echo "FAIL: the sound server did not start again"; exit 1; }
+  local try
+  for try in 1 2 3; do
+    ss_launch && return 0
+    sed 's/^/server: /' "$SS_DIR/server.log" | tail -n 5
+    ss_stop_server
+  done
+  echo "FAIL: the sound server did not start again"
+  exit 1
 }
 
 ss_sink_state() {
