@@ -30,7 +30,6 @@ void CreateProgramWindows() {
   Form1 = new TForm1;
   Form4 = new TForm4;
   Form5 = new TForm5;
-  Form6 = new TForm6(Form1);
   Form7 = new TForm7(Form1);
   if (SideWindowsInSurface()) {
     Form1->TakeSideWindows();

@@ -3,11 +3,12 @@
 #pragma once
 
 // Makes the main window (whose construction starts the player), the effects panel, the program
-// editor, the About box and the Options dialog, and shows none of them. The panel and the
+// editor and the Options dialog, and shows none of them; the About box is made at its first
+// opening (TForm1::Help1Click). The panel and the
 // editor are tool windows of the main window (transient for it): the window system keeps them
 // off the taskbar and out of the window switcher, and minimises them with it. Where the
 // program cannot place its windows (SideWindowsInSurface) they are parts of the main window's
 // surface instead.
 void CreateProgramWindows();
-// Destroys them in the reverse order and clears their pointers.
+// Destroys them (and the About box, if made) in the reverse order and clears their pointers.
 void DestroyProgramWindows();

@@ -4,9 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -65,6 +68,24 @@ class OptionsTest : public LoadedForm1Test {
 
   std::vector<std::string> messages;
 };
+
+// In a font wider than the one the dialog is drawn for, every caption (with its check box's
+// indicator, its group box's frame) still fits its control's width.
+TEST_F(OptionsTest, EveryCaptionFitsInAWiderFont) {
+  Form7->setFont(QFont("Liberation Sans", 12));
+  Open();
+  int captions = 0;
+  for (const QWidget* control : Form7->findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QAbstractButton*>(control) &&
+        !qobject_cast<const QGroupBox*>(control))
+      continue;
+    ++captions;
+    const int needed = std::max(control->sizeHint().width(), control->minimumSizeHint().width());
+    EXPECT_LE(needed, control->width()) << control->objectName().toStdString();
+  }
+  EXPECT_GE(captions, 13);
+  Form7->close();
+}
 
 TEST_F(OptionsTest, ShowsTheSettingsAndTheDriveList) {
   AutoRun = true;

@@ -47,12 +47,6 @@ TForm5::TForm5(QWidget* Owner)
   setAttribute(Qt::WA_QuitOnClose, false);
   // Painted from the picture's alpha, as the star.
   setAttribute(Qt::WA_TranslucentBackground);
-  const QImage picture = PictureFor(":/images/editor.png", this);
-  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
-  BitmapRgn1->SetMask(picture);
-  // Both lists keep an entry's number and length whole in whatever font stands in.
-  for (QWidget* list : {static_cast<QWidget*>(ui_->ListBox1), static_cast<QWidget*>(ui_->ListBox2)})
-    list->setFont(FittedFont(list->font(), "00 [00:00]", list->width() - kListMargins));
   BitmapRgn1->SetTransparentColor(clWhite);
 
   connect(ui_->ListBox1, &TListBox::Click, this, &TForm5::ListBox1Click);
@@ -90,7 +84,19 @@ void TForm5::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous()) FormShow();
 }
 
+void TForm5::TakePicture() {
+  if (pictureTaken_) return;
+  pictureTaken_ = true;
+  const QImage picture = PictureFor(":/images/editor.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
+  BitmapRgn1->SetMask(picture);
+  // Both lists keep an entry's number and length whole in whatever font stands in.
+  for (QWidget* list : {static_cast<QWidget*>(ui_->ListBox1), static_cast<QWidget*>(ui_->ListBox2)})
+    list->setFont(FittedFont(list->font(), "00 [00:00]", list->width() - kListMargins));
+}
+
 void TForm5::FormShow() {
+  TakePicture();
   BitmapRgn1->ApplyRegion();
   // The program list keeps its entries from earlier showings; the tracks are the disc's now.
   ui_->ListBox1->clear();

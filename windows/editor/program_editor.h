@@ -27,6 +27,9 @@ class TForm5 : public QWidget {
   ~TForm5() override;
 
   void FormShow();
+  // Gives the editor its picture, the shape drawn from it and the lists' fitted font, once:
+  // the editor is made at start but shown, if at all, later.
+  void TakePicture();
   void ListBox1Click();
   void SpeedButton1Click();
   void ListBox2Click();
@@ -54,6 +57,7 @@ class TForm5 : public QWidget {
 
   std::unique_ptr<Ui::TForm5> ui_;
   TDragState drag_;
+  bool pictureTaken_ = false;
 };
 
 extern TForm5* Form5;

@@ -57,9 +57,6 @@ TForm4::TForm4(QWidget* Owner)
   setAttribute(Qt::WA_QuitOnClose, false);
   // Painted from the picture's alpha, as the star.
   setAttribute(Qt::WA_TranslucentBackground);
-  const QImage picture = PictureFor(":/images/panel.png", this);
-  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
-  BitmapRgn1->SetMask(picture);
   BitmapRgn1->SetTransparentColor(clWhite);
 
   BindSettings();
@@ -166,7 +163,16 @@ void TForm4::showEvent(QShowEvent* Event) {
   if (!Event->spontaneous()) FormShow();
 }
 
+void TForm4::TakePicture() {
+  if (pictureTaken_) return;
+  pictureTaken_ = true;
+  const QImage picture = PictureFor(":/images/panel.png", this);
+  ui_->Image1->setPixmap(QPixmap::fromImage(picture));
+  BitmapRgn1->SetMask(picture);
+}
+
 void TForm4::FormShow() {
+  TakePicture();
   BitmapRgn1->ApplyRegion();
   ShowVolume();
 }

@@ -31,6 +31,9 @@ class TForm4 : public QWidget {
   ~TForm4() override;
 
   void FormShow();
+  // Gives the panel its picture and the shape drawn from it, once: the panel is made at start
+  // but shown, if at all, later, and the picture is not decoded before then.
+  void TakePicture();
   void SpeedButton6Click();
   void SpeedButton1Click();
   void SpeedButton2Click();
@@ -83,6 +86,7 @@ class TForm4 : public QWidget {
 
   std::unique_ptr<Ui::TForm4> ui_;
   TDragState drag_;
+  bool pictureTaken_ = false;
 };
 
 extern TForm4* Form4;

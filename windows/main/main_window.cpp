@@ -141,8 +141,8 @@ TForm1::TForm1(QWidget* Owner)
   const QImage star = PictureFor(":/images/star.png", this);
   ui_->Image1->setPixmap(QPixmap::fromImage(star));
   // The time and the track number stay whole in whatever font stands in.
-  FitFont(ui_->Label1, "00:00");
-  FitFont(ui_->Label2, "00/00");
+  FitFontWhenPainted(ui_->Label1, "00:00");
+  FitFontWhenPainted(ui_->Label2, "00/00");
   Image2 = QIcon(":/images/mark_normal.png");
   Image3 = QIcon(":/images/mark_repeat.png");
   Image4 = QIcon(":/images/mark_random.png");
@@ -525,6 +525,9 @@ void TForm1::Help2Click() {
 }
 
 void TForm1::Help1Click() {
+  // Made at its first opening: nothing of it is on the screen before, and its logo and texts
+  // would only lengthen the start.
+  if (Form6 == nullptr) Form6 = new TForm6(this);
   Form6->move(pos());
   Form6->exec();
 }
@@ -591,6 +594,9 @@ void TForm1::TakeSideWindows() {
   BitmapRgn1->ApplyRegion();
   starRegion_ = mask();
   QRect box(QPoint(0, 0), size());
+  // Their shapes are needed now, not at their first showing.
+  Form4->TakePicture();
+  Form5->TakePicture();
   for (QWidget* side : {static_cast<QWidget*>(Form4), static_cast<QWidget*>(Form5)}) {
     side->setParent(this);
     // Hidden until opened, not shown with the star.

@@ -11,6 +11,7 @@
 #include "settings/integer_text.h"
 #include "settings/settings.h"
 #include "ui_options_dialog.h"
+#include "windows/parts/fitted_font.h"
 
 TForm7* Form7 = nullptr;
 
@@ -41,6 +42,10 @@ void TForm7::done(int Result) {
 }
 
 void TForm7::FormShow() {
+  // Every caption stays whole in whatever font stands in; measured here, not when the dialog
+  // is made at start-up, so the start waits for no font.
+  for (QWidget* control : findChildren<QWidget*>())
+    FitTextFont(control);
   ui_->ComboBox1->clear();
   for (int32_t i = 0; i < DriveCount; ++i)
     ui_->ComboBox1->addItem(QString::fromStdString(DriveNames[i]));

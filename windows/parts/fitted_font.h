@@ -13,3 +13,11 @@ QFont FittedFont(const QFont& Font, const QString& Widest, int Width);
 
 // Gives Widget the font that fits Widest into its own width.
 void FitFont(QWidget* Widget, const QString& Widest);
+
+// Gives a label, button or group box the font that fits its whole text (with its indicator,
+// frame and margins as its style draws them) into its own width.
+void FitTextFont(QWidget* Widget);
+
+// The same just before Widget is first painted: measuring a text loads the font database,
+// which a window being made need not wait for.
+void FitFontWhenPainted(QWidget* Widget, const QString& Widest);
