@@ -36,6 +36,8 @@ void ShowRelease(const TReleaseTitles& release) {
   FillMissingTitles(text, *Loaded.Id, release);
   Show(text);
   DiscTitles.ReleaseId = release.ReleaseId;
+  DiscTitles.ReleaseDate = release.Date;
+  DiscTitles.DiscNumber = release.DiscNumber;
   DiscTitles.CoverPath = CachedCoverPath(Loaded.Id->Id);
 }
 
@@ -57,6 +59,8 @@ void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
                     const uint8_t (&DiscNumbers)[kTrackSlots]) {
   Loaded.Text = Text;
   DiscTitles.ReleaseId.clear();
+  DiscTitles.ReleaseDate.clear();
+  DiscTitles.DiscNumber = 0;
   std::copy(std::begin(DiscNumbers), std::end(DiscNumbers), Loaded.Numbers);
   Show(Text);
   if (!Lookup) return;

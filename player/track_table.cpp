@@ -30,6 +30,7 @@ void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
     track.StartFrame = static_cast<int32_t>(entry.Address);
     track.LengthFrames = static_cast<int32_t>(toc.Entries[p + 1].Address - entry.Address);
     track.PreEmphasis = entry.PreEmphasis;
+    track.TocNumber = entry.TrackNumber;
     // A drive's reply can claim lengths whose seconds do not fit the sum: it wraps as a 32-bit
     // sum, where adding int32_t would be undefined.
     Tracks.TotalSeconds =
