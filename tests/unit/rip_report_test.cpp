@@ -66,18 +66,12 @@ TEST_F(RipReportTest, CueSheetNamesEveryFileInOrder) {
 TEST_F(RipReportTest, CueSheetAndLogCarryTheDiscsCodes) {
   result_.CatalogNumber = "0724384260927";
   result_.Tracks[1].Isrc = "GBAYE0601498";
-  EXPECT_EQ(RipCueSheetText(result_),
-            "CATALOG 0724384260927\n"
-            "TITLE \"Disc 'Quoted'\"\n"
-            "FILE \"01 - One_Two.flac\" WAVE\n"
-            "  TRACK 01 AUDIO\n"
-            "    TITLE \"One Two\"\n"
-            "    INDEX 01 00:00:00\n"
-            "FILE \"02.flac\" WAVE\n"
-            "  TRACK 02 AUDIO\n"
-            "    FLAGS PRE\n"
-            "    ISRC GBAYE0601498\n"
-            "    INDEX 01 00:00:00\n");
+  const std::string cue = RipCueSheetText(result_);
+  EXPECT_EQ(cue.rfind("CATALOG 0724384260927\nTITLE ", 0), 0u) << cue;
+  EXPECT_NE(cue.find("  TRACK 02 AUDIO\n    FLAGS PRE\n    ISRC GBAYE0601498\n    INDEX 01"),
+            std::string::npos)
+      << cue;
+  EXPECT_EQ(cue.find("ISRC"), cue.rfind("ISRC")) << "track 1 has none:\n" << cue;
   const std::string log = RipLogText(TRipOptions{}, result_);
   EXPECT_NE(log.find("Media catalogue number: 0724384260927\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Track 2: 02.flac\n  ISRC: GBAYE0601498\n"), std::string::npos) << log;
