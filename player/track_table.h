@@ -11,7 +11,7 @@ struct TTrackEntry {
   int32_t StartFrame = 0;    // logical block address of the first frame
   int32_t LengthFrames = 0;  // up to the next descriptor of the table of contents
   bool PreEmphasis = false;  // mastered with 50/15 us pre-emphasis: played de-emphasised
-  uint8_t TocNumber = 0;     // the disc's own number of the track, as its TOC gives it
+  uint8_t TocNumber = 0;     // the disc's own number of the track (1..99), as its TOC has it
 };
 
 struct TTrackTable {
