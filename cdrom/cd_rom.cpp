@@ -5,6 +5,7 @@
 
 #include "platform/scsi/byte_order.h"
 #include "platform/scsi/cd_text_format.h"
+#include "platform/scsi/read_cd_format.h"
 #include "platform/scsi/scsi_opcodes.h"
 
 using namespace aspi;
@@ -19,8 +20,6 @@ constexpr uint16_t kTocReplyLength = 4 + 8 * kTocEntries;
 constexpr uint32_t kCdTextFormatField = uint32_t{kTocFormatCdText} << 24;
 // Eight language blocks of 256 packs each are all a disc can hold.
 constexpr uint16_t kLongestCdTextReply = kCdTextHeaderBytes + 8 * 256 * kCdTextPackBytes;
-// READ CD byte 9: user data and EDC/ECC, which for CD-DA selects the whole 2352-byte frame.
-constexpr uint8_t kUserDataAndEdc = 0x18;
 
 // Format 0 descriptor: byte 1 ADR and control, 2 track number, 4..7 address.
 TTocEntry DecodeTocEntry(const uint8_t* d) {
@@ -96,9 +95,11 @@ bool TCdRom::ReadCdText(TCdText& Text) {
   return DecodeCdText(reply.data(), reply.size(), Text);
 }
 
-bool TCdRom::ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength) {
+bool TCdRom::ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength,
+                    bool C2Pointers) {
   // Bytes 6..8 carry the block count and byte 9 the selection, sent as one 32-bit field.
-  const uint32_t lengthAndSelection = (BlockCount << 8) + kUserDataAndEdc;
+  const uint8_t selection = kReadCdUserDataAndEdc | (C2Pointers ? kReadCdC2Pointers : 0);
+  const uint32_t lengthAndSelection = (BlockCount << 8) + selection;
   return SendCdb12(kReadCd, 0, Lba, lengthAndSelection, 0, Buffer, BufferLength, SRB_DIR_IN,
                    FLongTimeout);
 }

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cdrom/aspi_device.h"
 #include "cdrom/cd_text.h"
 #include "cdrom/drive_failure_log.h"
 #include "platform/cd_audio.h"
+#include "platform/scsi/read_speed_format.h"
+#include "platform/scsi/sub_channel_format.h"
 
 // One descriptor of the table of contents.
 struct TTocEntry {
@@ -58,12 +61,23 @@ class TCdRom : public TASPIDevice {
   // Text empty, when the drive refuses (a drive or disc without CD-Text answers ILLEGAL
   // REQUEST) or when DecodeCdText refuses the reply; FLastError is then Err_None.
   bool ReadCdText(TCdText& Text);
-  bool ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength);
+  // Whole frames; with C2Pointers each followed by its kC2PointerBytes of C2 error pointers
+  // (the buffer then holds kFrameBytes + kC2PointerBytes a frame), which only a drive that
+  // OffersC2Pointers gives.
+  bool ReadCD(uint32_t Lba, uint32_t BlockCount, void* Buffer, uint32_t BufferLength,
+              bool C2Pointers = false);
+  // The disc's media catalogue number (its UPC/EAN) and the ISRC of the disc's track Track
+  // (its own number) from the Q sub-channel (disc_codes.h); empty when the drive or the disc
+  // gives none.
+  std::string ReadCatalogNumber();
+  std::string ReadIsrc(uint8_t Track);
   bool StartStopUnit(bool Start, bool LoadEject, bool Immediate);
   void LockMedium(bool Lock);
   // What the drive tells of its read speeds; false when it answers neither GET PERFORMANCE
   // nor MODE SENSE of the capabilities page.
   bool ReadSpeeds(TReadSpeeds& Speeds);
+  // Whether the capabilities page says the drive gives C2 error pointers with READ CD.
+  bool OffersC2Pointers();
   // Asks the drive to read at KBps (aspi::kSpeedMaximum: its fastest) with SET CD SPEED. False
   // when the drive refuses, which leaves its speed as it was. (SET STREAMING would need a
   // transfer to the drive, which the ASPI layer refuses: the player only ever reads.)
@@ -80,4 +94,9 @@ class TCdRom : public TASPIDevice {
 
  private:
   void ReleaseDevice();
+  bool ReadSubChannelCode(uint8_t Format, uint8_t Track,
+                          uint8_t (&Reply)[scsi::kSubChannelCodeReply]);
+  // MODE SENSE (10) of the capabilities page: the page's bytes, or null when the drive does
+  // not answer with it; Mode holds the reply.
+  const uint8_t* CapabilitiesPage(uint8_t (&Mode)[scsi::kCapabilitiesReply]);
 };

@@ -48,21 +48,31 @@ bool TCdRom::ReadSpeeds(TReadSpeeds& Speeds) {
          at += kWriteSpeedDescriptor)
       AddSpeed(Speeds.Offered, BigEndian32(&performance[at + kWriteSpeedReadSpeedAt]));
   }
-  // Room for block descriptors, which drives should not but may send before the page.
-  uint8_t mode[kModeHeader10 + 64 + kCapabilitiesPageBytes];
-  const bool answered = SendCdb10(kModeSense10, 0, uint32_t{kCapabilitiesPage} << 24, 0,
-                                  sizeof mode, mode, sizeof mode, SRB_DIR_IN, FShortTimeout);
-  const std::size_t pageAt = kModeHeader10 + BigEndian16(&mode[6]);
-  const bool page = answered && pageAt + kCapabilitiesPageBytes <= sizeof mode &&
-                    (mode[pageAt] & 0x3F) == kCapabilitiesPage;
-  if (page) {
-    const uint8_t* capabilities = &mode[pageAt];
+  uint8_t mode[kCapabilitiesReply];
+  const uint8_t* capabilities = CapabilitiesPage(mode);
+  if (capabilities) {
     if (Speeds.Offered.empty())
       AddSpeed(Speeds.Offered, BigEndian16(&capabilities[kCapabilitiesMaxReadSpeedAt]));
     Speeds.Current = BigEndian16(&capabilities[kCapabilitiesCurrentReadSpeedAt]);
   }
   std::sort(Speeds.Offered.begin(), Speeds.Offered.end());
-  return told || page;
+  return told || capabilities;
+}
+
+const uint8_t* TCdRom::CapabilitiesPage(uint8_t (&Mode)[kCapabilitiesReply]) {
+  const bool answered = SendCdb10(kModeSense10, 0, uint32_t{kCapabilitiesPage} << 24, 0,
+                                  sizeof Mode, Mode, sizeof Mode, SRB_DIR_IN, FShortTimeout);
+  const std::size_t pageAt = kModeHeader10 + BigEndian16(&Mode[6]);
+  const bool page = answered && pageAt + kCapabilitiesPageBytes <= sizeof Mode &&
+                    (Mode[pageAt] & 0x3F) == kCapabilitiesPage;
+  return page ? &Mode[pageAt] : nullptr;
+}
+
+bool TCdRom::OffersC2Pointers() {
+  const auto use = Use();
+  uint8_t mode[kCapabilitiesReply];
+  const uint8_t* capabilities = CapabilitiesPage(mode);
+  return capabilities && (capabilities[kCapabilitiesC2At] & kCapabilitiesC2Pointers);
 }
 
 bool TCdRom::SetReadSpeed(uint16_t KBps) {

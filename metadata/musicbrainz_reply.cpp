@@ -95,7 +95,10 @@ std::optional<TCandidate> CandidateOf(const QJsonObject& release, const TDiscId&
     candidate.Titles.FrontCover =
         release.value("cover-art-archive").toObject().value("front").toBool();
     candidate.Official = release.value("status").toString() == "Official";
-    candidate.Date = DateKey(CleanText(release.value("date")));
+    const std::string date = CleanText(release.value("date"));
+    candidate.Date = DateKey(date);
+    if (candidate.Date) candidate.Titles.Date = date;
+    candidate.Titles.DiscNumber = MediumPosition(medium.value("position"));
     for (const QJsonValue& track : tracks) {
       const QJsonObject entry = track.toObject();
       QJsonValue title = entry.value("title");
@@ -114,6 +117,18 @@ bool IsReleaseId(const std::string& Id) {
   static const QRegularExpression uuid(
       "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
   return uuid.match(QString::fromStdString(Id)).hasMatch();
+}
+
+int32_t MediumPosition(const QJsonValue& Value) {
+  const double position = Value.toDouble();
+  if (!Value.isDouble() || position < 1 || position > kMostMedia ||
+      position != static_cast<int32_t>(position))
+    return 0;
+  return static_cast<int32_t>(position);
+}
+
+bool IsReleaseDate(const std::string& Date) {
+  return DateKey(Date).has_value();
 }
 
 std::optional<TReleaseTitles> ParseDiscIdReply(const QByteArray& Reply, const TDiscId& Disc) {

@@ -111,6 +111,8 @@ QByteArray CachedTitlesText(const TReleaseTitles& Titles) {
       {"release", QString::fromStdString(Titles.ReleaseId)},
       {"album", QString::fromStdString(Titles.Album)},
       {"albumArtist", QString::fromStdString(Titles.AlbumArtist)},
+      {"date", QString::fromStdString(Titles.Date)},
+      {"disc", Titles.DiscNumber},
       {"frontCover", Titles.FrontCover},
       {"tracks", tracks},
   };
@@ -130,6 +132,10 @@ std::optional<TReleaseTitles> ParseCachedTitles(const QByteArray& Text) {
   titles.Album = text(root.value("album"));
   titles.AlbumArtist = text(root.value("albumArtist"));
   titles.FrontCover = root.value("frontCover").toBool();
+  // Files kept before dates and disc numbers were have neither: the titles are kept without.
+  titles.Date = text(root.value("date"));
+  if (!IsReleaseDate(titles.Date)) titles.Date.clear();
+  titles.DiscNumber = MediumPosition(root.value("disc"));
   for (const QJsonValue& value : root.value("tracks").toArray()) {
     const QJsonObject track = value.toObject();
     titles.Tracks.push_back({text(track.value("title")), text(track.value("artist"))});

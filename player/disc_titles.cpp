@@ -18,7 +18,6 @@ std::unique_ptr<TTitleLookup> Lookup;
 struct TLoadedDisc {
   std::optional<TDiscId> Id;
   TCdText Text;
-  uint8_t Numbers[kTrackSlots] = {};
 };
 TLoadedDisc Loaded;
 
@@ -26,8 +25,8 @@ void Show(const TCdText& text) {
   DiscTitles.Title = text.Titles[0];
   DiscTitles.Performer = text.Performers[0];
   for (int n = 1; n <= Tracks.Count; ++n) {
-    DiscTitles.TrackTitles[n] = text.Titles[Loaded.Numbers[n]];
-    DiscTitles.TrackPerformers[n] = text.Performers[Loaded.Numbers[n]];
+    DiscTitles.TrackTitles[n] = text.Titles[Tracks.Entries[n].TocNumber];
+    DiscTitles.TrackPerformers[n] = text.Performers[Tracks.Entries[n].TocNumber];
   }
 }
 
@@ -36,6 +35,8 @@ void ShowRelease(const TReleaseTitles& release) {
   FillMissingTitles(text, *Loaded.Id, release);
   Show(text);
   DiscTitles.ReleaseId = release.ReleaseId;
+  DiscTitles.ReleaseDate = release.Date;
+  DiscTitles.DiscNumber = release.DiscNumber;
   DiscTitles.CoverPath = CachedCoverPath(Loaded.Id->Id);
 }
 
@@ -53,11 +54,11 @@ void EndTitleLookup() {
   Lookup.reset();
 }
 
-void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
-                    const uint8_t (&DiscNumbers)[kTrackSlots]) {
+void ShowDiscTitles(const TTocData& Toc, const TCdText& Text) {
   Loaded.Text = Text;
   DiscTitles.ReleaseId.clear();
-  std::copy(std::begin(DiscNumbers), std::end(DiscNumbers), Loaded.Numbers);
+  DiscTitles.ReleaseDate.clear();
+  DiscTitles.DiscNumber = 0;
   Show(Text);
   if (!Lookup) return;
   Lookup->Forget();

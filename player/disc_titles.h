@@ -16,10 +16,9 @@
 void StartTitleLookup();
 void EndTitleLookup();
 
-// Sets DiscTitles for the disc just loaded from its table of contents and its CD-Text (by the
-// disc's own track numbers; DiscNumbers[n] is the disc's number of the player's track n).
-void ShowDiscTitles(const TTocData& Toc, const TCdText& Text,
-                    const uint8_t (&DiscNumbers)[kTrackSlots]);
+// Sets DiscTitles for the disc just loaded (Tracks) from its table of contents and its CD-Text
+// (by the disc's own track numbers, each entry's TocNumber).
+void ShowDiscTitles(const TTocData& Toc, const TCdText& Text);
 
 // The user switched LookUpTitles off: the lookup under way ends, and nothing it would have
 // found is kept or shown.

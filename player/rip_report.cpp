@@ -50,6 +50,7 @@ std::string RipCueSheetText(const TRipResult& Result) {
   std::string cue;
   if (!Result.MusicBrainzDiscId.empty())
     cue += "REM MUSICBRAINZ_DISCID " + Result.MusicBrainzDiscId + "\n";
+  if (!Result.CatalogNumber.empty()) cue += "CATALOG " + Result.CatalogNumber + "\n";
   if (!DiscTitles.Performer.empty()) cue += "PERFORMER " + Quoted(DiscTitles.Performer) + "\n";
   if (!DiscTitles.Title.empty()) cue += "TITLE " + Quoted(DiscTitles.Title) + "\n";
   for (const TRipTrack& track : Result.Tracks) {
@@ -62,6 +63,7 @@ std::string RipCueSheetText(const TRipResult& Result) {
     if (!title.empty()) cue += "    TITLE " + Quoted(title) + "\n";
     const std::string& performer = DiscTitles.TrackPerformers[track.Track];
     if (!performer.empty()) cue += "    PERFORMER " + Quoted(performer) + "\n";
+    if (!track.Isrc.empty()) cue += "    ISRC " + track.Isrc + "\n";
     cue += "    INDEX 01 00:00:00\n";
   }
   return cue;
@@ -72,14 +74,21 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
   log += "Drive: " + (Result.Drive.empty() ? std::string("(unnamed)") : Result.Drive) + "\n";
   log += "Read offset: " + std::to_string(Options.ReadOffset) + " samples\n";
   log += std::string("Format: ") + (Options.Format == TRipFormat::kFlac ? "FLAC" : "WAV") + "\n";
-  log += std::string("Secure mode: ") + (Options.Secure ? "on" : "off") + "\n";
+  log += std::string("Secure mode: ") +
+         (!Options.Secure     ? "off"
+          : Result.C2Pointers ? "on, with C2 error pointers"
+                              : "on, without C2 error pointers (the drive offers none)") +
+         "\n";
   if (!DiscTitles.Title.empty()) log += "Disc: " + DiscTitles.Title + "\n";
   if (!Result.MusicBrainzDiscId.empty())
     log += "MusicBrainz disc ID: " + Result.MusicBrainzDiscId + "\n";
   if (!Result.AccurateRipId.empty()) log += "AccurateRip disc ID: " + Result.AccurateRipId + "\n";
+  if (!Result.CatalogNumber.empty())
+    log += "Media catalogue number: " + Result.CatalogNumber + "\n";
   bool unreadable = false;
   for (const TRipTrack& track : Result.Tracks) {
     log += "\nTrack " + std::to_string(track.Track) + ": " + track.FileName + "\n";
+    if (!track.Isrc.empty()) log += "  ISRC: " + track.Isrc + "\n";
     log += "  CRC32: " + Hex(track.Crc32) + "\n";
     log += "  AccurateRip v1: " + Hex(track.AccurateRipV1) + "\n";
     log += "  AccurateRip v2: " + Hex(track.AccurateRipV2) + "\n";
@@ -97,6 +106,7 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
     };
     blocks("Blocks read again until two reads agreed", track.ReReadBlocks, track.ReReadCount);
     blocks("Blocks whose reads never agreed", track.UnconfirmedBlocks, track.UnconfirmedCount);
+    blocks("Blocks with C2 errors in a read", track.C2Blocks, track.C2Count);
     const TUnreadableFrames& bad = track.Unreadable;
     if (bad.Frames > 0) {
       unreadable = true;

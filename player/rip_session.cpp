@@ -20,6 +20,7 @@
 #include "cdrom/drive_list.h"
 #include "metadata/accuraterip_lookup.h"
 #include "platform/file_io.h"
+#include "platform/scsi/read_cd_format.h"
 #include "player/drive_speed.h"
 #include "player/rip_names.h"
 #include "player/rip_report.h"
@@ -53,14 +54,24 @@ void AddCover(TTrackTags& Tags) {
   Tags.CoverDepth = 24;
 }
 
-TTrackTags TagsOf(int32_t Track, const std::vector<std::pair<std::string, std::string>>& Disc) {
+// The fields as MusicBrainz Picard names them: DATE the release's date, DISCNUMBER the disc's
+// medium in it (written for a release of one medium too, as Picard does), ISRC the track's
+// and BARCODE the disc's media catalogue number, which is its UPC/EAN bar code
+// (CATALOGNUMBER is the label's own number, which the disc does not carry).
+TTrackTags TagsOf(const TRipTrack& Ripped,
+                  const std::vector<std::pair<std::string, std::string>>& Disc) {
+  const int32_t track = Ripped.Track;
   TTrackTags tags;
-  tags.Fields = {{"TITLE", DiscTitles.TrackTitles[Track]},
-                 {"ARTIST", TrackPerformer(Track)},
+  tags.Fields = {{"TITLE", DiscTitles.TrackTitles[track]},
+                 {"ARTIST", TrackPerformer(track)},
                  {"ALBUM", DiscTitles.Title},
                  {"ALBUMARTIST", DiscTitles.Performer},
-                 {"TRACKNUMBER", Number(Track)},
+                 {"TRACKNUMBER", Number(track)},
                  {"TRACKTOTAL", Number(Tracks.Count)}};
+  if (!DiscTitles.ReleaseDate.empty()) tags.Fields.emplace_back("DATE", DiscTitles.ReleaseDate);
+  if (DiscTitles.DiscNumber > 0)
+    tags.Fields.emplace_back("DISCNUMBER", Number(DiscTitles.DiscNumber));
+  if (!Ripped.Isrc.empty()) tags.Fields.emplace_back("ISRC", Ripped.Isrc);
   tags.Fields.insert(tags.Fields.end(), Disc.begin(), Disc.end());
   AddCover(tags);
   return tags;
@@ -98,6 +109,10 @@ bool TRipSession::Prepare(TRipResult& Result) {
   }
   if (!DiscTitles.ReleaseId.empty())
     discTags_.emplace_back("MUSICBRAINZ_ALBUMID", DiscTitles.ReleaseId);
+  Result.CatalogNumber = CdRom->ReadCatalogNumber();
+  if (!Result.CatalogNumber.empty()) discTags_.emplace_back("BARCODE", Result.CatalogNumber);
+  c2_ = options_.Secure && CdRom->OffersC2Pointers();
+  Result.C2Pointers = c2_;
   // A rip reads at the drive's fastest, as a recording does.
   SetDriveSpeedFor(true);
   const TTrackEntry& last = Tracks.Entries[Tracks.Count];
@@ -247,6 +262,7 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
   ripped.Samples = int64_t{entry.LengthFrames} * kSamplesPerFrame;
   ripped.FileName = RipFileName(Track, DiscTitles.TrackTitles[Track],
                                 options_.Format == TRipFormat::kFlac ? "flac" : "wav");
+  ripped.Isrc = CdRom->ReadIsrc(entry.TocNumber);
   const std::string path = options_.Folder + "/" + ripped.FileName;
   // Hidden, and unique to this process, until it is whole.
   const std::string partial =
@@ -266,7 +282,7 @@ bool TRipSession::RipTrack(int32_t Track, int32_t Index, int64_t DoneFrames, int
   if (options_.Format == TRipFormat::kWav)
     container = std::make_unique<TWavContainer>(std::move(file), bytes);
   else
-    container = std::make_unique<TFlacContainer>(std::move(file), TagsOf(Track, discTags_));
+    container = std::make_unique<TFlacContainer>(std::move(file), TagsOf(ripped, discTags_));
   TTrackChecksums sums(ripped.Samples, Track == 1, Track == Tracks.Count);
   frames_.resize(static_cast<std::size_t>(kReadFrames + 1) * kFrameBytes);
   std::vector<uint8_t> block(static_cast<std::size_t>(kReadFrames) * kFrameBytes);
@@ -337,29 +353,57 @@ void Name(std::vector<int64_t>& Blocks, int32_t& Count, int64_t First) {
 
 }  // namespace
 
+// Count frames from First into Into; with C2 error pointers asked for, C2Clean tells whether
+// none was set (it is true otherwise).
+bool TRipSession::ReadBlock(int64_t First, uint32_t Count, uint8_t* Into, bool& C2Clean) {
+  C2Clean = true;
+  const auto first = static_cast<uint32_t>(First);
+  if (!c2_) return CdRom->ReadCD(first, Count, Into, Count * static_cast<uint32_t>(kFrameBytes));
+  constexpr std::size_t kStride = kFrameBytes + scsi::kC2PointerBytes;
+  c2Reply_.resize(Count * kStride);
+  if (!CdRom->ReadCD(first, Count, c2Reply_.data(), static_cast<uint32_t>(c2Reply_.size()), true))
+    return false;
+  for (std::size_t f = 0; f < Count; ++f) {
+    const uint8_t* frame = c2Reply_.data() + f * kStride;
+    std::memcpy(Into + f * kFrameBytes, frame, kFrameBytes);
+    const uint8_t* pointers = frame + kFrameBytes;
+    C2Clean = C2Clean && std::all_of(pointers, pointers + scsi::kC2PointerBytes,
+                                     [](uint8_t bits) { return bits == 0; });
+  }
+  return true;
+}
+
 // The block's frames are read again, each time after a read far from them (10000 frames,
-// 23 MB, more than a drive's cache holds), until a read equals one before it.
-void TRipSession::Confirm(int64_t First, uint32_t Count, uint8_t* Into, TRipTrack& Noted) {
+// 23 MB, more than a drive's cache holds), until a read equals one before it, neither with
+// C2 errors.
+void TRipSession::Confirm(int64_t First, uint32_t Count, uint8_t* Into, bool C2Clean,
+                          TRipTrack& Noted) {
+  struct TRead {
+    std::vector<uint8_t> Bytes;
+    bool C2Clean;
+  };
   const std::size_t bytes = std::size_t{Count} * kFrameBytes;
-  std::vector<std::vector<uint8_t>> reads{std::vector<uint8_t>(Into, Into + bytes)};
+  std::vector<TRead> reads{{std::vector<uint8_t>(Into, Into + bytes), C2Clean}};
+  bool c2Errors = !C2Clean;
   std::vector<uint8_t> elsewhere(kFrameBytes);
   const int64_t away = First >= 10000 ? First - 10000 : std::min(First + 10000, discEndFrame_ - 1);
-  for (int attempt = 1; attempt < kSecureReads; ++attempt) {
+  bool agreed = false;
+  for (int attempt = 1; attempt < kSecureReads && !agreed; ++attempt) {
     CdRom->ReadCD(static_cast<uint32_t>(away), 1, elsewhere.data(), kFrameBytes);
-    std::vector<uint8_t> again(bytes);
-    if (!CdRom->ReadCD(static_cast<uint32_t>(First), Count, again.data(),
-                       static_cast<uint32_t>(bytes)))
-      continue;
-    for (const std::vector<uint8_t>& earlier : reads) {
-      if (earlier != again) continue;
-      std::memcpy(Into, again.data(), bytes);
-      if (attempt > 1) Name(Noted.ReReadBlocks, Noted.ReReadCount, First);
-      return;
-    }
+    TRead again{std::vector<uint8_t>(bytes), true};
+    if (!ReadBlock(First, Count, again.Bytes.data(), again.C2Clean)) continue;
+    c2Errors = c2Errors || !again.C2Clean;
+    agreed = again.C2Clean && std::any_of(reads.begin(), reads.end(), [&](const TRead& earlier) {
+               return earlier.C2Clean && earlier.Bytes == again.Bytes;
+             });
+    if (agreed && attempt > 1) Name(Noted.ReReadBlocks, Noted.ReReadCount, First);
     reads.push_back(std::move(again));
   }
-  std::memcpy(Into, reads.back().data(), bytes);
-  Name(Noted.UnconfirmedBlocks, Noted.UnconfirmedCount, First);
+  const auto kept =
+      std::find_if(reads.rbegin(), reads.rend(), [](const TRead& read) { return read.C2Clean; });
+  std::memcpy(Into, (kept != reads.rend() ? *kept : reads.back()).Bytes.data(), bytes);
+  if (!agreed) Name(Noted.UnconfirmedBlocks, Noted.UnconfirmedCount, First);
+  if (c2Errors) Name(Noted.C2Blocks, Noted.C2Count, First);
 }
 
 // The samples from FirstSample (of the drive's, offset included): the frames that hold them
@@ -386,9 +430,10 @@ bool TRipSession::ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out
     uint8_t* into = frames_.data() + (readFirst - firstFrame) * kFrameBytes;
     const auto count = static_cast<uint32_t>(readEnd - readFirst);
     bool read = false;
+    bool c2Clean = true;
     for (int attempt = 0; attempt < kReadAttempts && !read; ++attempt)
-      read = CdRom->ReadCD(static_cast<uint32_t>(readFirst), count, into, count * kFrameBytes);
-    if (read && options_.Secure) Confirm(readFirst, count, into, Noted);
+      read = ReadBlock(readFirst, count, into, c2Clean);
+    if (read && options_.Secure) Confirm(readFirst, count, into, c2Clean, Noted);
     if (!read) {
       if (!CdRom->TestUnitReady()) return false;
       RescueFrames(

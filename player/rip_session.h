@@ -31,7 +31,8 @@ struct TRipOptions {
   // The drive's read offset in samples: sample s of the disc is read as the drive's s + offset.
   int32_t ReadOffset = 0;
   // Every block read twice, the drive's cache defeated between, and again until two reads
-  // agree (at most kSecureReads reads).
+  // agree (at most kSecureReads reads). Where the drive offers C2 error pointers every read
+  // asks for them, and a read with any set agrees with none.
   bool Secure = false;
 };
 
@@ -48,6 +49,7 @@ struct TRipProgress {
 struct TRipTrack {
   int32_t Track = 0;
   std::string FileName;  // within the folder
+  std::string Isrc;      // the track's ISRC as the disc gives it, empty without one
   int64_t Samples = 0;
   uint32_t Crc32 = 0;
   uint32_t AccurateRipV1 = 0;
@@ -56,14 +58,17 @@ struct TRipTrack {
   // samples beyond the disc's ends that the read offset asked for, which went in as zeros.
   TUnreadableFrames Unreadable;
   int64_t ZeroSamples = 0;
-  // Secure mode: the first frames of the blocks that needed more than two reads, and of those
-  // whose reads never agreed (the last read kept); each list names at most kMaxNamedBlocks,
-  // the counts all.
+  // Secure mode: the first frames of the blocks that needed more than two reads, of those
+  // whose reads never agreed (the last read without C2 errors kept, else the last read), and
+  // of those that had C2 errors in any read; each list names at most kMaxNamedBlocks, the
+  // counts all.
   static constexpr std::size_t kMaxNamedBlocks = 32;
   std::vector<int64_t> ReReadBlocks;
   int32_t ReReadCount = 0;
   std::vector<int64_t> UnconfirmedBlocks;
   int32_t UnconfirmedCount = 0;
+  std::vector<int64_t> C2Blocks;
+  int32_t C2Count = 0;
   // What the AccurateRip database says of it, when it was asked (TRipResult::AccurateRip).
   TAccurateRipVerdict Verdict;
 };
@@ -82,6 +87,8 @@ struct TRipResult {
   std::string Drive;
   std::string MusicBrainzDiscId;
   std::string AccurateRipId;
+  std::string CatalogNumber;  // the disc's media catalogue number, empty without one
+  bool C2Pointers = false;    // secure mode read with C2 error pointers
   // Whether the database was asked: empty when it answered (each track's Verdict holds what it
   // said), otherwise why not ("lookups are off", or what failed).
   std::string AccurateRipNotChecked = "the rip did not finish";
@@ -117,7 +124,8 @@ class TRipSession {
                 TRipResult& Result);
   bool Prepare(TRipResult& Result);
   void CheckAccurateRip(TRipResult& Result) const;
-  void Confirm(int64_t First, uint32_t Count, uint8_t* Into, TRipTrack& Noted);
+  bool ReadBlock(int64_t First, uint32_t Count, uint8_t* Into, bool& C2Clean);
+  void Confirm(int64_t First, uint32_t Count, uint8_t* Into, bool C2Clean, TRipTrack& Noted);
   bool ReadSamples(int64_t FirstSample, int32_t Samples, uint8_t* Out, TRipTrack& Noted);
 
   TRipOptions options_;
@@ -127,4 +135,6 @@ class TRipSession {
   std::vector<std::pair<std::string, std::string>> discTags_;  // every track's, from the disc
   std::optional<TAccurateRipId> accurateRipId_;
   std::vector<uint8_t> frames_;
+  bool c2_ = false;               // reads ask for C2 error pointers
+  std::vector<uint8_t> c2Reply_;  // a read's frames, each followed by its C2 error pointers
 };

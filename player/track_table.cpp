@@ -16,9 +16,8 @@ bool IsAudioTrack(const TTocEntry& entry) {
 }
 
 // Keeps the audio descriptors; each runs up to the next descriptor, whatever its kind, so the
-// gap before a data track belongs to the audio track in front of it. discNumbers[n] is the
-// disc's own number of entry n.
-void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
+// gap before a data track belongs to the audio track in front of it.
+void KeepAudioTracks(const TTocData& toc) {
   int32_t kept = 0;
   Tracks.TotalSeconds = 0;
   for (int32_t p = 0; p + 1 < toc.Count; ++p) {
@@ -26,10 +25,10 @@ void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
     if (!IsAudioTrack(entry)) continue;
     ++kept;
     TTrackEntry& track = Tracks.Entries[kept];
-    discNumbers[kept] = entry.TrackNumber;
     track.StartFrame = static_cast<int32_t>(entry.Address);
     track.LengthFrames = static_cast<int32_t>(toc.Entries[p + 1].Address - entry.Address);
     track.PreEmphasis = entry.PreEmphasis;
+    track.TocNumber = entry.TrackNumber;
     // A drive's reply can claim lengths whose seconds do not fit the sum: it wraps as a 32-bit
     // sum, where adding int32_t would be undefined.
     Tracks.TotalSeconds =
@@ -41,10 +40,10 @@ void KeepAudioTracks(const TTocData& toc, uint8_t (&discNumbers)[kTrackSlots]) {
 
 // The disc's CD-Text, completed from the lookup service; a disc or drive without CD-Text
 // leaves every text of it empty.
-void ReadTitles(const TTocData& toc, const uint8_t (&discNumbers)[kTrackSlots]) {
+void ReadTitles(const TTocData& toc) {
   TCdText text;
   CdRom->ReadCdText(text);
-  ShowDiscTitles(toc, text, discNumbers);
+  ShowDiscTitles(toc, text);
 }
 
 }  // namespace
@@ -62,14 +61,13 @@ void LoadDisc() {
     PlayState = psNoDisc;
     return;
   }
-  uint8_t discNumbers[kTrackSlots] = {};
-  KeepAudioTracks(toc, discNumbers);
+  KeepAudioTracks(toc);
   DiscTitles = TDiscTitles{};
   if (Tracks.Count == 0) {
     PlayState = psNoDisc;
     return;
   }
-  ReadTitles(toc, discNumbers);
+  ReadTitles(toc);
   PlayState = psStopped;
   RunPlayerCommand(pcRewindToFirst);
   if (AutoPlay) StartPlay();

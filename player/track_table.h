@@ -11,6 +11,7 @@ struct TTrackEntry {
   int32_t StartFrame = 0;    // logical block address of the first frame
   int32_t LengthFrames = 0;  // up to the next descriptor of the table of contents
   bool PreEmphasis = false;  // mastered with 50/15 us pre-emphasis: played de-emphasised
+  uint8_t TocNumber = 0;     // the disc's own number of the track (1..99), as its TOC has it
 };
 
 struct TTrackTable {
@@ -32,8 +33,10 @@ struct TDiscTitles {
   std::string Performer;
   std::string TrackTitles[kTrackSlots];
   std::string TrackPerformers[kTrackSlots];
-  std::string CoverPath;  // the front cover's file in the title cache, empty without one
-  std::string ReleaseId;  // the MusicBrainz release the titles came from, empty without one
+  std::string CoverPath;    // the front cover's file in the title cache, empty without one
+  std::string ReleaseId;    // the MusicBrainz release the titles came from, empty without one
+  std::string ReleaseDate;  // that release's date ("2006-01-30", "2006-01" or "2006"), or empty
+  int32_t DiscNumber = 0;   // the disc's medium in that release, from 1; 0 when not known
 };
 
 // User-interface thread only; set by LoadDisc, completed when the service answers.

@@ -7,9 +7,13 @@
 
 #include "platform/emulated/msf.h"
 #include "platform/printable_text.h"
+#include "platform/scsi/sub_channel_format.h"
 
 namespace emulated {
 namespace {
+
+using scsi::IsCatalogNumber;
+using scsi::IsIsrc;
 
 using Words = std::vector<std::string_view>;
 
@@ -102,8 +106,7 @@ constexpr std::array<Flag, 4> kFlags = {{
     {"SCMS", 0},
 }};
 
-constexpr std::array<std::string_view, 5> kIgnoredCommands = {"CATALOG", "SONGWRITER", "ISRC",
-                                                              "REM", "CDTEXTFILE"};
+constexpr std::array<std::string_view, 3> kIgnoredCommands = {"SONGWRITER", "REM", "CDTEXTFILE"};
 
 // The text of a TITLE or PERFORMER line: the quoted text, up to the line's end when the quote
 // is not closed, or else the rest of the line. Sheets in the wild quote carelessly, and a text
@@ -118,6 +121,11 @@ std::string_view TextArgument(std::string_view rest) {
   while (!rest.empty() && IsBlank(rest.back()))
     rest.remove_suffix(1);
   return rest;
+}
+
+// A code kept only in its form: the drive would give nothing else.
+void KeepCode(std::string& into, std::string_view code, bool (*inForm)(std::string_view)) {
+  if (inForm(code)) into = code;
 }
 
 bool HasIndexOne(const CueTrack& track) {
@@ -201,6 +209,15 @@ bool Parser::Line(int number, std::string_view text) {
   }
   if (SameWord(name, "PERFORMER")) {
     texts.performer = TextArgument(text.substr(end));
+    return true;
+  }
+  if (SameWord(name, "CATALOG")) {
+    KeepCode(sheet_.catalog, TextArgument(text.substr(end)), IsCatalogNumber);
+    return true;
+  }
+  if (SameWord(name, "ISRC")) {
+    if (!sheet_.tracks.empty())
+      KeepCode(sheet_.tracks.back().isrc, TextArgument(text.substr(end)), IsIsrc);
     return true;
   }
   for (std::string_view ignored : kIgnoredCommands) {

@@ -8,9 +8,11 @@
 // MODE1/2352, MODE2/2352 or MODE1/2048, INDEX nn mm:ss:ff, PREGAP and POSTGAP (silence that
 // is not in the file) and FLAGS (DCP, 4CH, PRE, SCMS). TITLE and PERFORMER, of the disc before
 // the first TRACK and of a track after it, are kept for the drive's CD-Text; whatever follows
-// them, they never make a sheet fail. CATALOG, SONGWRITER, ISRC, REM and CDTEXTFILE are
-// accepted and ignored. Commands are matched without regard to case; a FILE path that is not
-// absolute is taken relative to the sheet's folder.
+// them, they never make a sheet fail. So do CATALOG (the disc's media catalogue number, 13
+// digits) and a track's ISRC (12 characters), kept for the drive's Q sub-channel when they are
+// in that form and ignored otherwise. SONGWRITER, REM and CDTEXTFILE are accepted and ignored.
+// Commands are matched without regard to case; a FILE path that is not absolute is taken relative
+// to the sheet's folder.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,7 @@ struct CueTrack {
   int64_t postgap = 0;            // frames of silence after it
   std::vector<CueIndex> indexes;  // numbers ascending by one; the first is 0 or 1
   CueTexts texts;
+  std::string isrc;  // empty without one
   int line = 0;
 };
 
@@ -65,6 +68,7 @@ struct CueSheet {
   std::vector<CueFile> files;
   std::vector<CueTrack> tracks;  // numbered n, n + 1, ... up to 99; at least one
   CueTexts texts;                // the disc's
+  std::string catalog;           // the media catalogue number, empty without one
 };
 
 // Reads the sheet's text. On failure returns false and sets error to

@@ -66,6 +66,7 @@ bool LayoutBuilder::Build() {
     return FailAt(sheet_.tracks.back().line, "the disc is longer than 99:59:74");
   }
   layout_.leadOutLba = static_cast<int32_t>(lba_);
+  layout_.catalog = sheet_.catalog;
   return CheckTrackLengths();
 }
 
@@ -140,8 +141,8 @@ void LayoutBuilder::PlaceTrack(std::size_t t) {
     if (from < to) AddExtent(number, static_cast<int>(f), from, to - from);
   }
   AddExtent(number, kSilence, 0, track.postgap);
-  layout_.tracks.push_back(
-      {track.number, track.mode, track.sectorSize, track.control, static_cast<int32_t>(startLba)});
+  layout_.tracks.push_back({track.number, track.mode, track.sectorSize, track.control,
+                            static_cast<int32_t>(startLba), track.isrc});
 }
 
 void LayoutBuilder::AddExtent(int track, int file, int64_t streamFrom, int64_t frames) {

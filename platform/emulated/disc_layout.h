@@ -19,6 +19,7 @@ struct LayoutTrack {
   int sectorSize = 0;  // bytes per frame in its file
   uint8_t control = 0;
   int32_t startLba = 0;  // INDEX 01
+  std::string isrc;      // empty without one
 };
 
 inline constexpr int kSilence = -1;
@@ -35,6 +36,7 @@ struct DiscLayout {
   std::vector<LayoutTrack> tracks;
   std::vector<Extent> extents;  // in disc order, without gaps, from block 0 to the lead-out
   int32_t leadOutLba = 0;
+  std::string catalog;  // the media catalogue number, empty without one
 };
 
 // Places a parsed sheet on the disc; fileSizes holds the size in bytes of each of its files.

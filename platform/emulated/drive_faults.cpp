@@ -27,17 +27,18 @@ std::optional<std::pair<int32_t, int32_t>> FrameRange(std::string_view argument)
   return std::pair{*first, *last};
 }
 
-bool ApplyFlaky(EmulatedDrive& drive, std::string_view argument) {
+// A fault on a range of frames, "FIRST-LAST" or "LBA".
+template <void (EmulatedDrive::*Add)(int32_t, int32_t)>
+bool ApplyRange(EmulatedDrive& drive, std::string_view argument) {
   const auto range = FrameRange(argument);
   if (!range) return false;
-  drive.AddFlakyRange(range->first, range->second);
+  (drive.*Add)(range->first, range->second);
   return true;
 }
 
-bool ApplyUnreadable(EmulatedDrive& drive, std::string_view argument) {
-  const auto range = FrameRange(argument);
-  if (!range) return false;
-  drive.AddUnreadableRange(range->first, range->second);
+bool ApplyNoC2(EmulatedDrive& drive, std::string_view argument) {
+  if (!argument.empty()) return false;
+  drive.SetC2Pointers(false);
   return true;
 }
 
@@ -92,14 +93,16 @@ struct FaultKind {
 };
 
 constexpr FaultKind kFaultKinds[] = {
-    {"unreadable", ApplyUnreadable},
+    {"unreadable", ApplyRange<&EmulatedDrive::AddUnreadableRange>},
     {"remove-after-reads", ApplyRemoveAfterReads},
     {"hang", ApplyHang},
     {"slow", ApplySlow},
     {"remove", ApplyRemove},
     {"timed", ApplyTimed},
     {"offset", ApplyOffset},
-    {"flaky", ApplyFlaky},
+    {"flaky", ApplyRange<&EmulatedDrive::AddFlakyRange>},
+    {"c2", ApplyRange<&EmulatedDrive::AddC2ErrorRange>},
+    {"no-c2", ApplyNoC2},
 };
 
 // "target:name=argument" or "target:name".

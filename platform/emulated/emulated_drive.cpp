@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/emulated/emulated_read_cd.h"
 #include "platform/emulated/emulated_speed.h"
 #include "platform/log.h"
 #include "platform/scsi/cd_text_format.h"
@@ -87,12 +86,15 @@ CommandResult EmulatedDrive::Dispatch(ScsiCommand& command) {
   switch (opcode) {
     case kTestUnitReady: return NotReady();
     case kReadToc: return ReadToc(command);
+    case kReadSubChannel:
+      if (const CommandResult notReady = NotReady()) return notReady;
+      return AnswerReadSubChannel(disc_->layout(), command);
     case kReadCd: return ReadCd(command);
     case kStartStopUnit: return StartStopUnit(command);
     case kGetPerformance:
       return AnswerGetPerformance(
           command, disc_ ? static_cast<uint32_t>(disc_->layout().leadOutLba - 1) : 0);
-    case kModeSense10: return AnswerCapabilitiesPage(command, readSpeed_);
+    case kModeSense10: return AnswerCapabilitiesPage(command, readSpeed_, c2Offered_);
     case kSetCdSpeed: return SetSpeed(command);
     case kPreventAllowMediumRemoval:
       removalPrevented_ = (command.cdb[4] & 0x01) != 0;
@@ -118,12 +120,18 @@ namespace {
 
 // Each whole audio frame of the transfer is replaced by the disc's bytes Offset samples
 // before it, taken from the frames around it.
+// Each frame of the transfer takes this many bytes, its C2 error pointers included.
+int64_t FrameStride(const ReadCdRequest& request) {
+  return int64_t{kFrameBytes} + (WithC2Pointers(request) ? int64_t{kC2PointerBytes} : 0);
+}
+
 void ShiftAudio(const CueImage& disc, int32_t offset, const ReadCdRequest& request,
                 ScsiCommand& command) {
   constexpr int64_t kFrame = kFrameBytes;
+  const int64_t stride = FrameStride(request);
   const int64_t shift = int64_t{offset} * 4;
   std::vector<uint8_t> pair(2 * kFrame);
-  for (int64_t i = 0; (i + 1) * kFrame <= command.transferred; ++i) {
+  for (int64_t i = 0; i * stride + kFrame <= command.transferred; ++i) {
     const int64_t lba = request.lba + i;
     if (disc.TrackOf(static_cast<int32_t>(lba)).mode != TrackMode::kAudio) continue;
     const int64_t from = lba * kFrame - shift;
@@ -136,7 +144,7 @@ void ShiftAudio(const CueImage& disc, int32_t offset, const ReadCdRequest& reque
       if (!audio || !disc.ReadFrame(static_cast<int32_t>(source), half))
         std::fill(half, half + kFrame, 0);
     }
-    std::memcpy(command.data + i * kFrame, pair.data() + (from - first * kFrame), kFrame);
+    std::memcpy(command.data + i * stride, pair.data() + (from - first * kFrame), kFrame);
   }
 }
 
@@ -151,7 +159,7 @@ CommandResult EmulatedDrive::ReadCd(ScsiCommand& command) {
 CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
   if (const CommandResult notReady = NotReady()) return notReady;
   const ReadCdRequest request = DecodeReadCd(command.cdb);
-  if (const CommandResult refused = CheckReadCd(*disc_, request)) return refused;
+  if (const CommandResult refused = CheckReadCd(*disc_, request, c2Offered_)) return refused;
   const int64_t end = request.lba + request.count;
   const bool unreadable = std::any_of(
       unreadable_.begin(), unreadable_.end(),
@@ -159,7 +167,8 @@ CommandResult EmulatedDrive::ReadCdFrames(ScsiCommand& command) {
   if (unreadable) return kUnrecoveredReadError;
   const CommandResult result = TransferReadCd(*disc_, request, command, scratch_.data());
   if (!result && readOffset_ != 0) ShiftAudio(*disc_, readOffset_, request, command);
-  if (!result) SpoilFirstReads(request.lba, request.count, command);
+  if (!result) SpoilReads(request, command);
+  ++reads_;
   return result;
 }
 
@@ -265,18 +274,54 @@ void EmulatedDrive::SetDelay(std::chrono::milliseconds delay) {
   delay_ = delay;
 }
 
-void EmulatedDrive::SpoilFirstReads(int32_t lba0, int64_t count, ScsiCommand& command) {
-  for (const auto& [first, last] : flaky_) {
-    const int64_t from = std::max<int64_t>(first, lba0);
-    const int64_t to = std::min<int64_t>(last, int64_t{lba0} + count - 1);
+namespace {
+
+constexpr int64_t kSpoiledBytes = 64;  // from the start of a frame read wrong
+
+// The frames of ranges that the request reads whole, each as its offset in the transfer.
+template <typename Each>
+void ForFramesIn(const std::vector<std::pair<int32_t, int32_t>>& ranges,
+                 const ReadCdRequest& request, const ScsiCommand& command, Each each) {
+  const int64_t stride = FrameStride(request);
+  for (const auto& [first, last] : ranges) {
+    const int64_t from = std::max<int64_t>(first, request.lba);
+    const int64_t to = std::min<int64_t>(last, request.lba + request.count - 1);
     for (int64_t lba = from; lba <= to; ++lba) {
-      const int64_t at = (lba - lba0) * int64_t{kFrameBytes};
-      if (at + int64_t{kFrameBytes} > command.transferred) break;
-      if (!flakyRead_.insert(static_cast<int32_t>(lba)).second) continue;
-      for (int64_t b = 0; b < 64; ++b)
-        command.data[at + b] ^= 0x5A;
+      const int64_t at = (lba - request.lba) * stride;
+      if (at + stride > command.transferred) break;
+      each(static_cast<int32_t>(lba), command.data + at);
     }
   }
+}
+
+// The frame's first bytes read wrong, and their C2 error pointers set when they are there.
+void Spoil(uint8_t* frame, uint8_t pattern, bool c2) {
+  for (int64_t b = 0; b < kSpoiledBytes; ++b)
+    frame[b] ^= pattern;
+  if (c2) std::memset(frame + kFrameBytes, 0xFF, kSpoiledBytes / 8);
+}
+
+}  // namespace
+
+void EmulatedDrive::SpoilReads(const ReadCdRequest& request, ScsiCommand& command) {
+  const bool c2 = WithC2Pointers(request);
+  ForFramesIn(flaky_, request, command, [&](int32_t lba, uint8_t* frame) {
+    if (flakyRead_.insert(lba).second) Spoil(frame, 0x5A, c2);
+  });
+  // Never zero, and another each read.
+  const auto pattern = static_cast<uint8_t>(1 + reads_ % 255);
+  ForFramesIn(c2Errors_, request, command,
+              [&](int32_t, uint8_t* frame) { Spoil(frame, pattern, c2); });
+}
+
+void EmulatedDrive::AddC2ErrorRange(int32_t firstLba, int32_t lastLba) {
+  std::lock_guard lock(mutex_);
+  c2Errors_.emplace_back(firstLba, lastLba);
+}
+
+void EmulatedDrive::SetC2Pointers(bool offered) {
+  std::lock_guard lock(mutex_);
+  c2Offered_ = offered;
 }
 
 void EmulatedDrive::AddFlakyRange(int32_t firstLba, int32_t lastLba) {
@@ -294,6 +339,8 @@ void EmulatedDrive::ClearFaults() {
   readOffset_ = 0;
   flaky_.clear();
   flakyRead_.clear();
+  c2Errors_.clear();
+  c2Offered_ = true;
   unreadable_.clear();
   readsBeforeRemoval_.reset();
   hangOpcode_.reset();

@@ -11,14 +11,21 @@
 // "target:fault" separated by commas, target being the drive's number (its place in
 // VELORA_DISC_IMAGES, from 0):
 //   T:unreadable=FIRST-LAST  frames FIRST..LAST (block addresses) answer MEDIUM ERROR;
-//   T:unreadable=LBA         one frame likewise
+//   T:unreadable=LBA         one frame likewise (with C2 error pointers asked for too: the
+//                            drive gives up on the frame)
 //   T:remove                 the disc is taken out at once
 //   T:remove-after-reads=N   the disc is taken out after N more READ CD commands
 //   T:hang=OP                the next command with opcode OP (hex, e.g. BE) never completes
 //                            until it is cancelled; T:hang=all: the next command of any kind
 //   T:slow=MS                every command takes MS milliseconds longer
 //   T:timed                  READ CD takes as long as the speed asked for needs (timed reads)
-//   T:flaky=FIRST-LAST       frames FIRST..LAST read wrong the first time, right after
+//   T:flaky=FIRST-LAST       frames FIRST..LAST read wrong the first time, right after; with
+//                            C2 error pointers asked for, that first read has them set
+//   T:c2=FIRST-LAST          frames FIRST..LAST read wrong every time, each read otherwise,
+//                            with their C2 error pointers set (a frame read through errors
+//                            that the drive cannot correct)
+//   T:no-c2                  the drive does not offer C2 error pointers (the capabilities
+//                            page says so, READ CD refuses them)
 //   T:offset=N               audio is read with a read offset of N samples (+48: each frame
 //                            comes 48 samples early), as most drives do
 // for example "0:unreadable=1000-1015,0:remove-after-reads=20,1:hang=BE". An item that does
@@ -40,7 +47,9 @@
 #include "platform/aspi/host_adapter.h"
 #include "platform/emulated/cd_sector.h"
 #include "platform/emulated/cue_image.h"
+#include "platform/emulated/emulated_read_cd.h"
 #include "platform/emulated/emulated_replies.h"
+#include "platform/scsi/read_cd_format.h"
 
 namespace emulated {
 
@@ -77,6 +86,11 @@ class EmulatedDrive {
   // Frames firstLba..lastLba come with wrong bytes on their first read, right ones after, as
   // a scratched disc may read.
   void AddFlakyRange(int32_t firstLba, int32_t lastLba);
+  // Frames firstLba..lastLba come with wrong bytes on every read, other ones each time, and
+  // with their C2 error pointers set where they are asked for.
+  void AddC2ErrorRange(int32_t firstLba, int32_t lastLba);
+  // Whether the drive offers C2 error pointers; it does until told otherwise.
+  void SetC2Pointers(bool offered);
   // Clears every fault; a command held by a hang then runs normally.
   void ClearFaults();
   // Returns once a command is being held by a hang fault.
@@ -100,7 +114,7 @@ class EmulatedDrive {
   CommandResult ReadToc(aspi::ScsiCommand& command);
   CommandResult ReadCd(aspi::ScsiCommand& command);
   CommandResult ReadCdFrames(aspi::ScsiCommand& command);
-  void SpoilFirstReads(int32_t lba, int64_t count, aspi::ScsiCommand& command);
+  void SpoilReads(const ReadCdRequest& request, aspi::ScsiCommand& command);
   CommandResult StartStopUnit(const aspi::ScsiCommand& command);
   CommandResult SetSpeed(const aspi::ScsiCommand& command);
   void WaitOutReadTime(Lock& lock, const aspi::ScsiCommand& command);
@@ -124,9 +138,12 @@ class EmulatedDrive {
   int32_t readOffset_ = 0;
   std::vector<std::pair<int32_t, int32_t>> flaky_;
   std::set<int32_t> flakyRead_;  // flaky frames read once already
+  std::vector<std::pair<int32_t, int32_t>> c2Errors_;
+  uint32_t reads_ = 0;  // READ CD commands answered, which make each read of a C2 error differ
+  bool c2Offered_ = true;
   bool executing_ = false;
   bool cancelRequested_ = false;
-  std::array<uint8_t, kFrameBytes> scratch_{};
+  std::array<uint8_t, kFrameBytes + scsi::kC2PointerBytes> scratch_{};
   std::vector<uint16_t> speedsAsked_;
   uint16_t readSpeed_;
   bool timedReads_ = false;

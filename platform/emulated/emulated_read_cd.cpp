@@ -5,6 +5,7 @@
 
 #include "platform/emulated/cd_sector.h"
 #include "platform/scsi/byte_order.h"
+#include "platform/scsi/read_cd_format.h"
 
 namespace emulated {
 
@@ -14,12 +15,12 @@ namespace {
 
 constexpr uint8_t kSelectRaw = 0xF8;       // sync, all headers, user data, EDC/ECC
 constexpr uint8_t kSelectUserData = 0x10;  // user data only
-constexpr uint8_t kSelectC2 = 0x06;        // C2 error information, which images do not have
 constexpr int kIllegalMode = -1;
 
 // Bytes of one frame that the selection returns for a track of this mode, or kIllegalMode.
 // For CD-DA the user data bit alone counts and returns the whole frame.
 int SelectedBytes(TrackMode mode, uint8_t selection) {
+  selection &= static_cast<uint8_t>(~kReadCdC2Field);
   if (selection == 0) return 0;
   if (mode == TrackMode::kAudio) return (selection & kSelectUserData) ? kFrameBytes : 0;
   if (selection == kSelectRaw) return kFrameBytes;
@@ -55,8 +56,14 @@ ReadCdRequest DecodeReadCd(const uint8_t* cdb) {
   return request;
 }
 
-CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request) {
-  if (request.subChannel != 0 || request.expectedType > 5 || (request.selection & kSelectC2)) {
+bool WithC2Pointers(const ReadCdRequest& request) {
+  return (request.selection & kReadCdC2Field) == kReadCdC2Pointers;
+}
+
+CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request, bool c2Offered) {
+  const bool c2 = (request.selection & kReadCdC2Field) != 0;
+  if (request.subChannel != 0 || request.expectedType > 5 ||
+      (c2 && !(c2Offered && WithC2Pointers(request)))) {
     return kInvalidFieldInCdb;
   }
   if (request.lba < 0 || request.lba + request.count > image.layout().leadOutLba) {
@@ -78,19 +85,21 @@ CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request
                              ScsiCommand& command, uint8_t* scratch) {
   uint32_t done = 0;
   const int64_t end = request.lba + request.count;
+  const std::size_t c2Bytes = WithC2Pointers(request) ? kC2PointerBytes : 0;
   for (int64_t lba = request.lba; lba < end && done < command.dataLength; ++lba) {
     const int32_t frame = static_cast<int32_t>(lba);
     const int bytes = SelectedBytes(image.TrackOf(frame).mode, request.selection);
     if (bytes == 0) continue;
     const uint32_t room = command.dataLength - done;
-    const bool fits = room >= static_cast<uint32_t>(bytes);
+    const auto whole = static_cast<uint32_t>(bytes + c2Bytes);
+    const bool fits = room >= whole;
+    uint8_t* into = fits ? command.data + done : scratch;
     // A read that fails part-way hands back nothing, as a failed command of a real drive
     // does through the SG_IO transport.
-    if (!ReadSelected(image, frame, bytes, fits ? command.data + done : scratch)) {
-      return kUnrecoveredReadError;
-    }
+    if (!ReadSelected(image, frame, bytes, into)) return kUnrecoveredReadError;
+    std::memset(into + bytes, 0, c2Bytes);
     if (!fits) std::memcpy(command.data + done, scratch, room);
-    done += fits ? static_cast<uint32_t>(bytes) : room;
+    done += fits ? whole : room;
   }
   command.transferred = done;
   return std::nullopt;

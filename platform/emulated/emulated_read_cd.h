@@ -1,5 +1,7 @@
 // MMC READ CD (0xBE) over a disc image: checks the request the way a drive does, then copies
-// the selected part of each frame into the command's buffer, as much as fits.
+// the selected part of each frame into the command's buffer, as much as fits; with C2 error
+// pointers asked for (read_cd_format.h) each frame's are after it, all clear (an image reads
+// without errors), for a drive that offers them.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +21,15 @@ struct ReadCdRequest {
 
 ReadCdRequest DecodeReadCd(const uint8_t* cdb);
 
-// Whether the request is acceptable for this disc: fields, range and the mode of every frame.
-CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request);
+// Whether each frame comes with its C2 error pointers.
+bool WithC2Pointers(const ReadCdRequest& request);
 
-// Copies the frames of a checked request; scratch (one frame) takes a frame that only
-// partly fits. MEDIUM ERROR, with nothing transferred, when a file cannot be read.
+// Whether the request is acceptable for this disc: fields (C2 error pointers only when the
+// drive offers them), range and the mode of every frame.
+CommandResult CheckReadCd(const CueImage& image, const ReadCdRequest& request, bool c2Offered);
+
+// Copies the frames of a checked request; scratch (a frame and its C2 error pointers) takes a
+// frame that only partly fits. MEDIUM ERROR, with nothing transferred, when a file cannot be read.
 CommandResult TransferReadCd(const CueImage& image, const ReadCdRequest& request,
                              aspi::ScsiCommand& command, uint8_t* scratch);
 

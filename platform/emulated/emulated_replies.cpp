@@ -8,6 +8,7 @@
 #include "platform/emulated/msf.h"
 #include "platform/scsi/byte_order.h"
 #include "platform/scsi/cd_text_format.h"
+#include "platform/scsi/sub_channel_format.h"
 
 namespace emulated {
 
@@ -20,6 +21,8 @@ constexpr uint8_t kLeadOutTrack = 0xAA;
 constexpr uint8_t kAdrPosition = 0x10;  // ADR 1: the Q sub-channel carries the position
 constexpr std::size_t kTocHeader = 4;
 constexpr std::size_t kTocDescriptor = 8;
+constexpr uint8_t kNoAudioStatus = 0x15;  // READ SUB-CHANNEL: no play operation to tell of
+constexpr uint8_t kAdrIsrc = 0x30;        // ADR 3: the Q sub-channel carries an ISRC
 
 void PutText(uint8_t* at, std::string_view text) {
   std::memcpy(at, text.data(), text.size());
@@ -107,6 +110,38 @@ CommandResult AnswerReadCdText(const std::vector<uint8_t>& packs, ScsiCommand& c
   reply.insert(reply.end(), packs.begin(), packs.end());
   CopyReply(command, reply.data(), static_cast<uint32_t>(reply.size()),
             BigEndian16(&command.cdb[7]));
+  return std::nullopt;
+}
+
+CommandResult AnswerReadSubChannel(const DiscLayout& layout, ScsiCommand& command) {
+  const uint8_t* cdb = command.cdb;
+  std::array<uint8_t, kSubChannelCodeReply> reply{};
+  reply[1] = kNoAudioStatus;
+  std::size_t length = kSubChannelHeader;
+  if (cdb[2] & kSubQ) {
+    const uint8_t format = cdb[3];
+    std::string_view code;
+    if (format == kSubChannelCatalogNumber) {
+      code = layout.catalog;
+    } else if (format == kSubChannelIsrc) {
+      const auto track = std::find_if(layout.tracks.begin(), layout.tracks.end(),
+                                      [&](const LayoutTrack& t) { return t.number == cdb[6]; });
+      if (track == layout.tracks.end()) return kInvalidFieldInCdb;
+      reply[5] = kAdrIsrc | track->control;
+      reply[kSubChannelTrackAt] = cdb[6];
+      code = track->isrc;
+    } else {
+      return kInvalidFieldInCdb;
+    }
+    reply[kSubChannelFormatAt] = format;
+    if (!code.empty()) {
+      reply[kSubChannelValidAt] = kSubChannelValid;
+      PutText(&reply[kSubChannelCodeAt], code);
+    }
+    length = kSubChannelCodeReply;
+  }
+  PutBigEndian16(&reply[2], static_cast<uint16_t>(length - kSubChannelHeader));
+  CopyReply(command, reply.data(), static_cast<uint32_t>(length), BigEndian16(&cdb[7]));
   return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ CommandResult AnswerGetPerformance(ScsiCommand& command, uint32_t lastLba) {
   return std::nullopt;
 }
 
-CommandResult AnswerCapabilitiesPage(ScsiCommand& command, uint16_t current) {
+CommandResult AnswerCapabilitiesPage(ScsiCommand& command, uint16_t current, bool c2Pointers) {
   if ((command.cdb[2] & 0x3F) != kCapabilitiesPage) return kInvalidFieldInCdb;
   std::array<uint8_t, kModeHeader10 + kCapabilitiesPageBytes> reply{};
   PutBigEndian16(&reply[0], static_cast<uint16_t>(reply.size() - 2));
@@ -36,6 +36,7 @@ CommandResult AnswerCapabilitiesPage(ScsiCommand& command, uint16_t current) {
   page[1] = static_cast<uint8_t>(kCapabilitiesPageBytes - 2);
   PutBigEndian16(&page[kCapabilitiesMaxReadSpeedAt], kEmulatedFastest);
   PutBigEndian16(&page[kCapabilitiesCurrentReadSpeedAt], current);
+  if (c2Pointers) page[kCapabilitiesC2At] = kCapabilitiesC2Pointers;
   CopyReply(command, reply.data(), static_cast<uint32_t>(reply.size()),
             BigEndian16(&command.cdb[7]));
   return std::nullopt;

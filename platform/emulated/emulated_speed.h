@@ -18,9 +18,9 @@ inline constexpr uint16_t kEmulatedFastest = 8467;
 // other types are refused with INVALID FIELD IN CDB.
 CommandResult AnswerGetPerformance(aspi::ScsiCommand& command, uint32_t lastLba);
 
-// MODE SENSE (10) of the capabilities page 2Ah: the fastest speed and the current one; other
-// pages are refused.
-CommandResult AnswerCapabilitiesPage(aspi::ScsiCommand& command, uint16_t current);
+// MODE SENSE (10) of the capabilities page 2Ah: the fastest speed and the current one, and
+// whether READ CD gives C2 error pointers; other pages are refused.
+CommandResult AnswerCapabilitiesPage(aspi::ScsiCommand& command, uint16_t current, bool c2Pointers);
 
 // The read speed SET CD SPEED asks for, in kB/s (kSpeedMaximum: the fastest).
 uint16_t SpeedAsked(const aspi::ScsiCommand& command);

@@ -54,7 +54,7 @@ QJsonObject ReleaseJson(const TMadeUpRelease& Release, const TDiscId& Disc) {
                          {"offsets", offsets},
                          {"offset-count", offsets.size()},
                          {"sectors", Disc.LeadOut}};
-  const QJsonObject medium{{"position", 1},
+  const QJsonObject medium{{"position", Release.MediumPosition},
                            {"format", "CD"},
                            {"track-count", position},
                            {"discs", QJsonArray{disc}},

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct TMadeUpRelease {
   std::string Artist = "Made-up Band";
   std::string Status = "Official";
   std::string Date = "2001-02-03";
+  QJsonValue MediumPosition = 1;  // of the medium that carries the disc
   bool FrontCover = true;
   // Each track's title; as many as the disc has audio tracks unless a test wants otherwise.
   std::vector<std::string> TrackTitles;

@@ -366,4 +366,60 @@ TEST_F(SpeedCommandTest, SpeedsFromPerformanceAndTheCapabilitiesPage) {
   EXPECT_EQ(speeds.Offered, std::vector<uint16_t>{7056});
 }
 
+// The capabilities page's byte 5 bit 4 tells C2 error pointers; a refused MODE SENSE none.
+TEST_F(SpeedCommandTest, C2PointersFromTheCapabilitiesPage) {
+  Bytes page(8 + 32, 0);
+  page[8] = 0x2A;
+  bool refuse = false;
+  fake->SetResponder([&](ScsiCommand& c) {
+    if (refuse) AnswerCheckCondition(c, 5, 0x24, 0);
+    if (!refuse) AnswerData(c, page);
+  });
+  EXPECT_FALSE(drive->OffersC2Pointers());
+  page[8 + 5] = 0x10;
+  EXPECT_TRUE(drive->OffersC2Pointers());
+  page[8 + 5] = 0xEF;
+  EXPECT_FALSE(drive->OffersC2Pointers()) << "every other bit of the byte";
+  page[8 + 5] = 0x10;
+  page[8] = 0x0E;
+  EXPECT_FALSE(drive->OffersC2Pointers()) << "another page";
+  page[8] = 0x2A;
+  refuse = true;
+  EXPECT_FALSE(drive->OffersC2Pointers());
+}
+
+// READ CD with C2 error pointers asks for 294 bytes more a frame, in the CDB's selection and
+// in the transfer.
+TEST_F(CdbTest, ReadCdWithC2PointersGrowsTheTransfer) {
+  std::vector<uint8_t> frames(16 * (2352 + 294));
+  fake->ClearCommands();
+  drive->ReadCD(1000, 16, frames.data(), static_cast<uint32_t>(frames.size()), true);
+  const auto commands = fake->Commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].cdb, (Bytes{0xBE, 0, 0, 0, 0x03, 0xE8, 0, 0, 0x10, 0x1A, 0, 0}));
+  EXPECT_EQ(commands[0].dataLength, 16u * 2646u);
+}
+
+// READ SUB-CHANNEL with SubQ, the format and the track; the reply decoded (disc_codes.h).
+TEST_F(CdbTest, SubChannelCodesOfTheDiscAndATrack) {
+  fake->SetResponder([](ScsiCommand& c) {
+    Bytes reply(24, 0);
+    reply[3] = 20;
+    reply[4] = c.cdb[3];
+    reply[6] = c.cdb[6];
+    reply[8] = 0x80;
+    const char* code = c.cdb[3] == 2 ? "0724384260927" : "GBAYE0601498";
+    std::memcpy(&reply[9], code, std::strlen(code));
+    AnswerData(c, reply);
+  });
+  fake->ClearCommands();
+  EXPECT_EQ(drive->ReadCatalogNumber(), "0724384260927");
+  EXPECT_EQ(drive->ReadIsrc(7), "GBAYE0601498");
+  EXPECT_EQ(Cdbs(), (std::vector<Bytes>{{0x42, 0, 0x40, 0x02, 0, 0, 0, 0, 24, 0},
+                                        {0x42, 0, 0x40, 0x03, 0, 0, 7, 0, 24, 0}}));
+  fake->SetResponder([](ScsiCommand& c) { AnswerCheckCondition(c, 5, 0x20, 0); });
+  EXPECT_EQ(drive->ReadCatalogNumber(), "") << "a drive without the command";
+  EXPECT_EQ(drive->ReadIsrc(7), "");
+}
+
 }  // namespace

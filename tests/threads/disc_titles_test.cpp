@@ -1,7 +1,7 @@
 // The loaded disc's titles: the demo disc's ID, the disc's CD-Text first and the lookup
-// service's titles for the rest, on to the tray's tool tip; a known
-// disc at once and offline; a failed lookup asked again at the next load; no request at all
-// with the lookup switched off.
+// service's titles for the rest, on to the tray's tool tip; a known disc at once and offline,
+// with its release's date and its medium; a failed lookup asked again at the next load; no
+// request at all with the lookup switched off.
 #include "player/disc_titles.h"
 
 #include <gtest/gtest.h>
@@ -114,13 +114,17 @@ TEST_F(DiscTitlesTest, AKnownDiscShowsItsTitlesAtOnceAndOffline) {
   StartEngine({image.cuePath()});
   const TDiscId disc = Load();
   ASSERT_TRUE(TickUntil([] { return !TitleLookupPending(); }));
-  Serve(disc, ReleaseFor(disc));
+  TMadeUpRelease release = ReleaseFor(disc);
+  release.MediumPosition = 2;
+  Serve(disc, release);
   Reload();
   ASSERT_TRUE(TickUntil([] { return !DiscTitles.CoverPath.empty(); }));
 
   server.reset();
   Reload();
   EXPECT_EQ(DiscTitles.TrackTitles[2], "Track 2");
+  EXPECT_EQ(DiscTitles.ReleaseDate, "2001-02-03");
+  EXPECT_EQ(DiscTitles.DiscNumber, 2);
   EXPECT_EQ(DiscTitles.CoverPath, cache.file("velora/" + disc.Id + ".png"));
   EXPECT_FALSE(TitleLookupPending());
 }

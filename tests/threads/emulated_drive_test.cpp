@@ -329,7 +329,8 @@ TEST_F(EmulatedDriveTest, ReadCdFieldsAndRange) {
   Bytes subChannel = ReadCdCdb(0, 1);
   subChannel[10] = 0x01;
   EXPECT_EQ(Send(adapter, subChannel, kFrameBytes).Code(), kInvalidField);
-  EXPECT_EQ(Send(adapter, ReadCdCdb(0, 1, 0x1A), kFrameBytes).Code(), kInvalidField) << "C2";
+  EXPECT_EQ(Send(adapter, ReadCdCdb(0, 1, 0x1C), kFrameBytes).Code(), kInvalidField)
+      << "C2 pointers with the block error byte";
   EXPECT_EQ(Send(adapter, ReadCdCdb(0, 1, 0x18, 0x18), kFrameBytes).Code(), kInvalidField)
       << "reserved sector type";
 }
@@ -562,6 +563,92 @@ TEST(DriveFaultsTest, HangAndRemoveFromText) {
   EXPECT_EQ(hung.srbStatus, SS_ABORTED);
   ApplyDriveFaults("0:remove", {&adapter});
   EXPECT_EQ(Send(adapter, kTestUnitReady).Code(), kNoDiscTrayClosed);
+}
+
+// READ SUB-CHANNEL gives the sheet's CATALOG and each track's ISRC, valid where the sheet has
+// them; formats it does not know and tracks the disc lacks are refused.
+TEST(EmulatedSubChannelTest, CodesOfTheSheet) {
+  TestDiscImage disc({ImageTrack{}});
+  const std::string cue = disc.WriteFile(
+      "codes.cue", "CATALOG 0724384260927\nFILE \"" + disc.binPath() +
+                       "\" BINARY\nTRACK 01 AUDIO\nISRC GBAYE0601498\nINDEX 01 00:00:00\n"
+                       "TRACK 02 AUDIO\nINDEX 01 00:00:40\n");
+  EmulatedHostAdapter adapter({cue, disc.cuePath()});
+  const auto subChannel = [&](uint8_t subQ, uint8_t format, uint8_t track, uint8_t target = 0) {
+    Send(adapter, kTestUnitReady, 0, target);
+    return Send(adapter, {0x42, 0, subQ, format, 0, 0, track, 0, 24, 0}, 24, target);
+  };
+  const auto code = [](const Answer& a) {
+    return std::string(a.data.begin() + 9, a.data.begin() + 22);
+  };
+  const Answer catalog = subChannel(0x40, 0x02, 0);
+  ASSERT_EQ(catalog.Code(), kGood);
+  ASSERT_EQ(catalog.data.size(), 24u);
+  EXPECT_EQ(Bytes(catalog.data.begin(), catalog.data.begin() + 9),
+            (Bytes{0, 0x15, 0, 20, 0x02, 0, 0, 0, 0x80}));
+  EXPECT_EQ(code(catalog), "0724384260927");
+  const Answer isrc = subChannel(0x40, 0x03, 1);
+  ASSERT_EQ(isrc.Code(), kGood);
+  EXPECT_EQ(Bytes(isrc.data.begin() + 4, isrc.data.begin() + 9), (Bytes{0x03, 0x30, 1, 0, 0x80}));
+  EXPECT_EQ(code(isrc).substr(0, 12), "GBAYE0601498");
+  const Answer none = subChannel(0x40, 0x03, 2);
+  ASSERT_EQ(none.Code(), kGood);
+  EXPECT_EQ(none.data[8], 0) << "track 2 has no ISRC";
+  EXPECT_EQ(subChannel(0x40, 0x03, 3).Code(), kInvalidField) << "no track 3";
+  EXPECT_EQ(subChannel(0x40, 0x01, 0).Code(), kInvalidField) << "current position";
+  EXPECT_EQ(subChannel(0x00, 0x02, 0).data, (Bytes{0, 0x15, 0, 0})) << "SubQ off: the header";
+  EXPECT_EQ(subChannel(0x40, 0x02, 0, 1).data[8], 0) << "a sheet without CATALOG";
+}
+
+// READ CD with C2 error pointers: 294 bytes after each frame, clear for a frame read right,
+// set for a flaky frame's first read and for every read of a C2 error; a drive with no-c2
+// refuses them and its capabilities page says so.
+TEST_F(EmulatedDriveTest, C2PointersAfterEachFrame) {
+  EmulatedHostAdapter& adapter = ReadyAdapter();
+  const Bytes modeSense{0x5A, 0, 0x2A, 0, 0, 0, 0, 0, 40, 0};
+  EXPECT_EQ(Send(adapter, modeSense, 40).data.at(8 + 5) & 0x10, 0x10);
+  constexpr std::size_t kC2 = 294;
+  constexpr std::size_t kStride = kFrameBytes + kC2;
+  const auto frame = [&](const Answer& a, int i) {
+    return Bytes(a.data.begin() + i * kStride, a.data.begin() + i * kStride + kFrameBytes);
+  };
+  const auto pointers = [&](const Answer& a, int i) {
+    return Bytes(a.data.begin() + i * kStride + kFrameBytes, a.data.begin() + (i + 1) * kStride);
+  };
+  const Answer clean = Send(adapter, ReadCdCdb(50, 2, 0x1A), 2 * kStride);
+  ASSERT_EQ(clean.Code(), kGood);
+  ASSERT_EQ(clean.data.size(), 2 * kStride);
+  EXPECT_EQ(frame(clean, 0), ExpectedFrames(50, 1));
+  EXPECT_EQ(frame(clean, 1), ExpectedFrames(51, 1));
+  EXPECT_EQ(pointers(clean, 0), Bytes(kC2, 0));
+  EXPECT_EQ(pointers(clean, 1), Bytes(kC2, 0));
+
+  Bytes spoiledPointers(kC2, 0);
+  std::fill_n(spoiledPointers.begin(), 8, 0xFF);  // the first 64 bytes read wrong
+  ApplyDriveFaults("0:flaky=51,0:c2=60", {&adapter});
+  const Answer first = Send(adapter, ReadCdCdb(50, 2, 0x1A), 2 * kStride);
+  EXPECT_EQ(pointers(first, 0), Bytes(kC2, 0));
+  EXPECT_NE(frame(first, 1), ExpectedFrames(51, 1));
+  EXPECT_EQ(pointers(first, 1), spoiledPointers);
+  const Answer again = Send(adapter, ReadCdCdb(50, 2, 0x1A), 2 * kStride);
+  EXPECT_EQ(frame(again, 1), ExpectedFrames(51, 1));
+  EXPECT_EQ(pointers(again, 1), Bytes(kC2, 0));
+  const Answer bad = Send(adapter, ReadCdCdb(60, 1, 0x1A), kStride);
+  const Answer badAgain = Send(adapter, ReadCdCdb(60, 1, 0x1A), kStride);
+  EXPECT_NE(frame(bad, 0), ExpectedFrames(60, 1));
+  EXPECT_NE(frame(badAgain, 0), frame(bad, 0)) << "each read of a C2 error differs";
+  EXPECT_EQ(pointers(bad, 0), spoiledPointers);
+  EXPECT_EQ(pointers(badAgain, 0), spoiledPointers);
+  EXPECT_NE(Send(adapter, ReadCdCdb(60, 1), kFrameBytes).data, ExpectedFrames(60, 1))
+      << "read wrong without C2 error pointers too";
+
+  ApplyDriveFaults("0:no-c2", {&adapter});
+  EXPECT_EQ(Send(adapter, modeSense, 40).data.at(8 + 5) & 0x10, 0);
+  EXPECT_EQ(Send(adapter, ReadCdCdb(50, 1, 0x1A), kStride).Code(), kInvalidField);
+  adapter.Drive(0).ClearFaults();
+  Bytes cleared = ExpectedFrames(60, 1);
+  cleared.resize(kStride, 0);
+  EXPECT_EQ(Send(adapter, ReadCdCdb(60, 1, 0x1A), kStride).data, cleared);
 }
 
 }  // namespace

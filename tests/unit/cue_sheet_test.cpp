@@ -218,6 +218,35 @@ TEST(CueSheetTest, TrackTextsAreTheTracksOwn) {
   EXPECT_EQ(sheet.tracks[0].texts.title, "First");
 }
 
+// CATALOG and ISRC in their forms reach the layout, the disc's and each track's; codes in
+// another form, or an ISRC before any TRACK, are left out and never fail the sheet.
+TEST(CueSheetTest, CatalogAndIsrcInTheirFormsAreKept) {
+  CueSheet sheet;
+  std::string error;
+  ASSERT_TRUE(
+      ParseCueSheet("ISRC GBAYE0601400\nCATALOG \"0724384260927\"\nFILE d.bin BINARY\n"
+                    "TRACK 01 AUDIO\nISRC GBAYE0601498\nINDEX 01 00:00:00\n"
+                    "TRACK 02 AUDIO\nISRC GBAYE06014\nINDEX 01 00:00:05\n"
+                    "TRACK 03 AUDIO\nisrc us7q90000001\nINDEX 01 00:00:07\n",
+                    "/discs/c.cue", sheet, error))
+      << error;
+  DiscLayout layout;
+  ASSERT_TRUE(BuildDiscLayout(sheet, {10 * kRaw}, layout, error)) << error;
+  EXPECT_EQ(layout.catalog, "0724384260927");
+  ASSERT_EQ(layout.tracks.size(), 3u);
+  EXPECT_EQ(layout.tracks[0].isrc, "GBAYE0601498");
+  EXPECT_EQ(layout.tracks[1].isrc, "") << "too short";
+  EXPECT_EQ(layout.tracks[2].isrc, "") << "lower case";
+  for (const char* catalog :
+       {"CATALOG 0000000000000", "CATALOG 072438426092", "CATALOG 07243842609x"}) {
+    ASSERT_TRUE(ParseCueSheet(std::string(catalog) + "\nFILE d.bin BINARY\nTRACK 01 AUDIO\n"
+                                                     "INDEX 01 00:00:00\n",
+                              "/discs/c.cue", sheet, error))
+        << error;
+    EXPECT_EQ(sheet.catalog, "") << catalog;
+  }
+}
+
 struct BadCase {
   const char* name;
   std::string text;

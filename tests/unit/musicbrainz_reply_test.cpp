@@ -31,6 +31,37 @@ TEST(MusicBrainzReplyTest, TheReleaseWithItsTracksAndCredits) {
   EXPECT_EQ(titles->Tracks[1], (TTrackCredit{"Two & Three", "Made-up Band"}));
 }
 
+// The release's date when it is in a date's form, and the position of the disc's medium when
+// it is a whole number from 1 to 999.
+TEST(MusicBrainzReplyTest, DateAndDiscNumber) {
+  struct TCase {
+    const char* Date;
+    QJsonValue Position;
+    const char* KeptDate;
+    int32_t DiscNumber;
+  };
+  const TCase cases[] = {
+      {"2006-01-30", 2, "2006-01-30", 2},
+      {"2006-01", 1, "2006-01", 1},
+      {"2006", 999, "2006", 999},
+      {"30.01.2006", 1000, "", 0},
+      {"", 0, "", 0},
+      {"2006-1-30", -1, "", 0},
+      {"2006", 1.5, "2006", 0},
+      {"2006", "2", "2006", 0},
+      {"2006", QJsonValue(), "2006", 0},
+  };
+  for (const TCase& c : cases) {
+    TMadeUpRelease release = ReleaseFor(Disc());
+    release.Date = c.Date;
+    release.MediumPosition = c.Position;
+    const auto titles = ParseDiscIdReply(DiscIdReply({release}, Disc()), Disc());
+    ASSERT_TRUE(titles) << c.Date;
+    EXPECT_EQ(titles->Date, c.KeptDate) << c.Date;
+    EXPECT_EQ(titles->DiscNumber, c.DiscNumber) << c.Position.toVariant().toString().toStdString();
+  }
+}
+
 // Joint credits keep their join phrases; control characters go; long texts are cut.
 TEST(MusicBrainzReplyTest, TextsAreCleanedAndCut) {
   QJsonObject release = ReleaseJson(ReleaseFor(Disc()), Disc());

@@ -1,6 +1,7 @@
 // What a rip leaves beside its files: the cue sheet names each file as a WAVE file in the
-// disc's order with titles whose quotes cannot end the field, and the log states each
-// track's sums and the database's verdict, the blocks read again and the frames not read.
+// disc's order with titles whose quotes cannot end the field, and the disc's catalogue number
+// and ISRCs; the log states each track's sums and the database's verdict, the blocks read
+// again or with C2 errors and the frames not read.
 #include "player/rip_report.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ class RipReportTest : public testing::Test {
     result_.Status = TRipResult::kDone;
     result_.AccurateRipNotChecked.clear();
     result_.AccurateRipId = "002-00000001-00000002-03000102";
+    result_.C2Pointers = true;
     TRipTrack one;
     one.Track = 1;
     one.FileName = "01 - One_Two.flac";
@@ -32,6 +34,8 @@ class RipReportTest : public testing::Test {
     one.Verdict = {TAccurateRipVerdict::kAccurate, 7, false};
     one.ReReadBlocks = {100, 116};
     one.ReReadCount = 2;
+    one.C2Blocks = {116};
+    one.C2Count = 1;
     TRipTrack two;
     two.Track = 2;
     two.FileName = "02.flac";
@@ -59,20 +63,40 @@ TEST_F(RipReportTest, CueSheetNamesEveryFileInOrder) {
             "    INDEX 01 00:00:00\n");
 }
 
+TEST_F(RipReportTest, CueSheetAndLogCarryTheDiscsCodes) {
+  result_.CatalogNumber = "0724384260927";
+  result_.Tracks[1].Isrc = "GBAYE0601498";
+  const std::string cue = RipCueSheetText(result_);
+  EXPECT_EQ(cue.rfind("CATALOG 0724384260927\nTITLE ", 0), 0u) << cue;
+  EXPECT_NE(cue.find("  TRACK 02 AUDIO\n    FLAGS PRE\n    ISRC GBAYE0601498\n    INDEX 01"),
+            std::string::npos)
+      << cue;
+  EXPECT_EQ(cue.find("ISRC"), cue.rfind("ISRC")) << "track 1 has none:\n" << cue;
+  const std::string log = RipLogText(TRipOptions{}, result_);
+  EXPECT_NE(log.find("Media catalogue number: 0724384260927\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Track 2: 02.flac\n  ISRC: GBAYE0601498\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("  ISRC: \n"), std::string::npos) << "track 1 has none:\n" << log;
+}
+
 TEST_F(RipReportTest, LogStatesSumsVerdictsAndTroubles) {
   TRipOptions options;
   options.ReadOffset = 6;
   options.Secure = true;
   const std::string log = RipLogText(options, result_);
   for (const char* line :
-       {"Read offset: 6 samples\n", "Secure mode: on\n",
+       {"Read offset: 6 samples\n", "Secure mode: on, with C2 error pointers\n",
         "AccurateRip disc ID: 002-00000001-00000002-03000102\n", "  CRC32: CBF43926\n",
         "  AccurateRip v1: 00000001\n", "  AccurateRip v2: 00000002\n",
         "  AccurateRip: accurate (confidence 7, v1)\n", "  AccurateRip: not accurate\n",
         "  Blocks read again until two reads agreed (16 frames from each): 2: 100 116\n",
+        "  Blocks with C2 errors in a read (16 frames from each): 1: 116\n",
         "  Unreadable frames, silence in the file: 3: 500-502\n",
         "Result: ripped, with unreadable frames as silence; 1 of 2 tracks accurate\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  result_.C2Pointers = false;
+  EXPECT_NE(RipLogText(options, result_)
+                .find("Secure mode: on, without C2 error pointers (the drive offers none)\n"),
+            std::string::npos);
   result_.AccurateRipNotChecked = "lookups are off";
   EXPECT_NE(RipLogText(options, result_).find("  AccurateRip: not checked: lookups are off\n"),
             std::string::npos);
