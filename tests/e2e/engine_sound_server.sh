@@ -26,17 +26,26 @@ env -u VELORA_AUDIO_DEVICE "${SS_PLAYER_ENV[@]}" XDG_RUNTIME_DIR="$SS_DIR/player
   XDG_CONFIG_HOME="$SS_DIR/config" VELORA_DISC_IMAGES="$cue" "$engine" --track "$track" \
   --mode program --program "$track" >"$SS_DIR/engine.out" 2>&1 &
 engine_pid=$!
-listed() { [ -n "$(ss_stream_property application.name)" ]; }
-ss_wait_for 10 listed || fail "the player's stream is not listed"
-for expected in "application.name=Velora" "application.icon_name=velora" "media.role=music" \
-  "application.id=org.example.velora"; do
-  value=$(ss_stream_property "${expected%%=*}")
-  echo "${expected%%=*} = \"$value\""
-  [ "$value" = "${expected#*=}" ] || fail "${expected%%=*} is \"$value\", not \"${expected#*=}\""
-done
+expected=("application.name=Velora" "application.icon_name=velora" "media.role=music"
+  "application.id=org.example.velora")
+# Read until they hold: a first listing may come before the stream is whole, or show a stream
+# the engine closes again while it loads the disc.
+named() {
+  local property
+  for property in "${expected[@]}"; do
+    [ "$(ss_stream_property "${property%%=*}")" = "${property#*=}" ] || return 1
+  done
+}
+if ! ss_wait_for 10 named; then
+  for property in "${expected[@]}"; do
+    echo "${property%%=*} = \"$(ss_stream_property "${property%%=*}")\""
+  done
+  fail "the player's stream is not listed with ${expected[*]}"
+fi
 ss_pactl list sink-inputs | grep -q "Sample Specification: s16le 2ch 44100Hz" ||
   fail "the stream is not 16-bit stereo at 44.1 kHz"
-[ "$(ss_sink_state)" = RUNNING ] || fail "the sink is $(ss_sink_state) while playing"
+running() { [ "$(ss_sink_state)" = RUNNING ]; }
+ss_wait_for 5 running || fail "the sink is $(ss_sink_state) while playing"
 wait "$engine_pid" || fail "the engine failed"
 read -r from to < <(python3 "$here/support/disc_stretch.py" "$bin" "$SS_CAPTURE") ||
   fail "the capture is not the disc"

@@ -92,6 +92,9 @@ ss_launch() {
   # Made here: pactl (waited with below) and pipewire-pulse would race to make it, and the
   # server gives up when it loses.
   mkdir -p -m 700 "$SS_DIR/run/pulse"
+  # A killed server leaves its socket behind, which would pass for the new one's before it
+  # listens: the session manager would connect to nothing and give up.
+  rm -f "$SS_DIR/run/pipewire-0" "$SS_DIR/run/pipewire-0.lock"
   for program in pipewire wireplumber pipewire-pulse; do
     ss_spawn "$SS_DIR/server.out" "$program"
     [ "$program" = pipewire ] && { ss_wait_for 10 test -S "$SS_DIR/run/pipewire-0" || return 1; }
