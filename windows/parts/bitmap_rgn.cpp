@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/desktop/device_shape.h"
+
 TBitmapRgn::TBitmapRgn(QObject* Owner) : QObject(Owner), FControl(qobject_cast<QWidget*>(Owner)) {}
 
 void TBitmapRgn::SetMask(const QImage& Value) {
@@ -94,6 +96,8 @@ void TBitmapRgn::ApplyRegion() {
     const qreal ratio = FMask.devicePixelRatio();
     FControl->setMask(ratio == 1 ? *region : LogicalRegion(*region, ratio));
     FControl->resize(FMask.deviceIndependentSize().toSize());
+    // The logical shape scaled up would cut the edge in steps of the ratio.
+    if (ratio != 1) ShapeAtDevicePixels(FControl, *region);
   }
   FMask = QImage();
 }
