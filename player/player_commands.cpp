@@ -219,6 +219,10 @@ void StopPlay() {
   RunPlayerCommand(pcStop);
 }
 
+void StopWhatPlays() {
+  if (PlayState == psPlaying || PlayState == psPaused || PlayState == psTrackEnd) StopPlay();
+}
+
 void PausePlay() {
   ShowPlayButtonPicture("BMPPLAY");
   RunPlayerCommand(pcPause);

@@ -74,6 +74,9 @@ void PostSkip(int32_t Frames);
 // The Play/stop button's picture ("BMPPAUSE" or "BMPPLAY"), then pcPlay or pcStop.
 void StartPlay();
 void StopPlay();
+// StopPlay when a disc plays, is paused or is between two tracks. With the tray open or no
+// disc there is nothing to stop, and a stop would show the disc gone as a stopped one.
+void StopWhatPlays();
 // The button's picture as for StopPlay and StartPlay, then pcPause or pcResume.
 void PausePlay();
 void ResumePlay();

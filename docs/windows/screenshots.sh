@@ -72,7 +72,7 @@ for platform in wayland xcb x11; do
     shoot effects-panel
     click 84 101; settle; keys Up Return; settle
     shoot program-editor
-    click 100 125; settle; keys Down Down Down Down Down Down Return; settle
+    click 100 125; settle; keys Down Down Down Down Down Down Down Return; settle
     shoot about
     keys Return; settle
     click 100 125; settle; keys Down Return; settle
