@@ -94,7 +94,7 @@ void TRipDialog::StartButtonClick() {
   ui_->ResultLabel->setText("Ripping...");
   ui_->CancelButton->setText("Cancel");
   rip_ = std::make_unique<TRipThread>(
-      ChosenOptions(), this, [this](const TRipProgress& Progress) { ShowProgress(Progress); },
+      ChosenOptions(), [this](const TRipProgress& Progress) { ShowProgress(Progress); },
       [this](const TRipResult& Result) { ShowResult(Result); });
   EnableChoices();
   ui_->CancelButton->setFocus();

@@ -1,7 +1,8 @@
 #include "windows/rip/rip_thread.h"
 
-#include <QMetaObject>
 #include <utility>
+
+#include "platform/message_loop.h"
 
 namespace {
 
@@ -17,22 +18,24 @@ bool Changed(const TRipProgress& Progress, TRipProgress& Told) {
 
 }  // namespace
 
-TRipThread::TRipThread(TRipOptions Options, QObject* Receiver, TProgressProc Progress,
-                       TDoneProc Done)
-    : session_(std::move(Options),
-               [Receiver, Progress, told = TRipProgress{}](const TRipProgress& Now) mutable {
-                 if (!Changed(Now, told)) return;
-                 QMetaObject::invokeMethod(
-                     Receiver, [Progress, Now] { Progress(Now); }, Qt::QueuedConnection);
-               }) {
-  thread_ = std::jthread([this, Receiver, Done = std::move(Done)] {
+TRipThread::TRipThread(TRipOptions Options, TProgressProc Progress, TDoneProc Done)
+    : session_(std::move(Options), [alive = alive_, Progress = std::move(Progress),
+                                    told = TRipProgress{}](const TRipProgress& Now) mutable {
+        if (!Changed(Now, told)) return;
+        PostToMessageLoop([alive, Progress, Now] {
+          if (*alive) Progress(Now);
+        });
+      }) {
+  thread_ = std::jthread([this, alive = alive_, Done = std::move(Done)] {
     TRipResult result = session_.Run();
-    QMetaObject::invokeMethod(
-        Receiver, [Done, result = std::move(result)] { Done(result); }, Qt::QueuedConnection);
+    PostToMessageLoop([alive, Done, result = std::move(result)] {
+      if (*alive) Done(result);
+    });
   });
 }
 
 TRipThread::~TRipThread() {
+  *alive_ = false;
   session_.Cancel();
   if (thread_.joinable()) thread_.join();
 }

@@ -1,16 +1,17 @@
 // A rip of the loaded disc on a thread of its own, for a window: the session (rip_session.h)
 // runs there, and what it tells (its progress, then its result) comes to the window on the
-// user-interface thread as queued calls, so the window stays responsive and never shares the
-// session's state.
+// user-interface thread, posted to its message loop, so the window stays responsive and never
+// shares the session's state.
 //
 // Threads: the user-interface thread makes, cancels and destroys the object; the rip thread
-// runs the session, which alone uses the drive meanwhile. Nothing else is shared: each report
-// is a copy carried by a queued call to Receiver, and Receiver outlives the object, whose
-// destruction joins the thread (so no call is posted to a Receiver that is gone).
+// runs the session, which alone uses the drive meanwhile. Each report is a copy carried by
+// posted work (PostToMessageLoop, whose queue is locked). The work runs on the user-interface
+// thread and calls the window only while the object lives: `alive_` is read and cleared there
+// alone, so a report still queued when the object is destroyed is dropped.
 #pragma once
 
-#include <QObject>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "player/rip_session.h"
@@ -20,9 +21,10 @@ class TRipThread {
   using TProgressProc = std::function<void(const TRipProgress&)>;
   using TDoneProc = std::function<void(const TRipResult&)>;
 
-  // Starts the rip. Progress is called on Receiver's thread as the rip goes on (once for each
-  // thousandth of the disc at most), Done once at the end, after every Progress.
-  TRipThread(TRipOptions Options, QObject* Receiver, TProgressProc Progress, TDoneProc Done);
+  // Starts the rip. Progress is called as the rip goes on (once for each thousandth of the
+  // disc at most), Done once at the end, after every Progress; both on the user-interface
+  // thread.
+  TRipThread(TRipOptions Options, TProgressProc Progress, TDoneProc Done);
   // Cancels the rip if it still runs, and waits for its thread.
   ~TRipThread();
   TRipThread(const TRipThread&) = delete;
@@ -32,6 +34,7 @@ class TRipThread {
   void Cancel() { session_.Cancel(); }
 
  private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TRipSession session_;
   std::jthread thread_;
 };
