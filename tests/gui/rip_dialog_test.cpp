@@ -122,6 +122,24 @@ TEST_F(RipDialogTest, MenuOffersARipOnlyWithADisc) {
   EXPECT_FALSE(opened);
 }
 
+// While the rip has the drive the player's commands (a media key, the desktop's media controls)
+// leave it alone, and the menu offers no other drive.
+TEST_F(RipDialogTest, PlayerLeavesTheDriveToTheRip) {
+  emulated->Drive(0).SetDelay(std::chrono::milliseconds(5));
+  WithRipDialog([&] {
+    Start(1);
+    PlayOrPause();
+    EXPECT_EQ(PlayState, psStopped);
+    EXPECT_TRUE(WithPoppedUpMenu([] { Form1->TrayIcon1->PopupMenu->popup(QPoint(0, 0)); },
+                                 [](QMenu*) { EXPECT_FALSE(Form1->OpenVelora1->isEnabled()); }));
+    QTest::mouseClick(Control<QPushButton>("CancelButton"), Qt::LeftButton);
+    ASSERT_TRUE(HandleMessagesUntil([&] { return Ended(); }, "the rip's end"));
+  });
+  emulated->Drive(0).SetDelay(std::chrono::milliseconds(0));
+  PlayOrPause();
+  EXPECT_EQ(PlayState, psPlaying) << "the commands act again once the rip has ended";
+}
+
 struct FormatCase {
   const char* name;
   int index;

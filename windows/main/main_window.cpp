@@ -236,8 +236,12 @@ void TForm1::BuildPopupMenu1() {
       PopupMenu1->addAction("Config Visual Plug", this, &TForm1::ConfigVisualPlug1Click);
   PopupMenu1->addSeparator();
   RipDisc1 = PopupMenu1->addAction("Rip disc...", this, &TForm1::RipDisc1Click);
-  // The star's menu and the tray's are this one: both offer a rip only with a disc to rip.
-  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { RipDisc1->setEnabled(DiscToRip()); });
+  // The star's menu and the tray's are this one: both offer a rip only with a disc to rip, and
+  // no other drive while a rip has this one.
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    RipDisc1->setEnabled(DiscToRip());
+    OpenVelora1->setEnabled(!DriveLentToRip);
+  });
   PopupMenu1->addSeparator();
   Help2 = PopupMenu1->addAction("Help", this, &TForm1::Help2Click);
   Help1 = PopupMenu1->addAction("About...", this, &TForm1::Help1Click);
@@ -538,6 +542,8 @@ void TForm1::RipDisc1Click() {
   }
   if (!DiscToRip()) return;
   TRipDialog dialog(this);
+  // Where the Options dialog and the About box open: at the star.
+  dialog.move(pos());
   ripDialog_ = &dialog;
   dialog.exec();
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/message_loop.h"
+#include "player/player_commands.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TRipThread::TRipThread(TRipOptions Options, TProgressProc Progress, TDoneProc Do
           if (*alive) Progress(Now);
         });
       }) {
+  DriveLentToRip = true;
   thread_ = std::jthread([this, alive = alive_, Done = std::move(Done)] {
     TRipResult result = session_.Run();
     PostToMessageLoop([alive, Done, result = std::move(result)] {
@@ -38,4 +40,5 @@ TRipThread::~TRipThread() {
   *alive_ = false;
   session_.Cancel();
   if (thread_.joinable()) thread_.join();
+  DriveLentToRip = false;
 }

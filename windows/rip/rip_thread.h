@@ -4,7 +4,8 @@
 // shares the session's state.
 //
 // Threads: the user-interface thread makes, cancels and destroys the object; the rip thread
-// runs the session, which alone uses the drive meanwhile. Each report is a copy carried by
+// runs the session, which alone uses the drive meanwhile (DriveLentToRip, from the making to
+// the end of the destruction, keeps the player's commands off it). Each report is a copy carried by
 // posted work (PostToMessageLoop, whose queue is locked). The work runs on the user-interface
 // thread and calls the window only while the object lives: `alive_` is read and cleared there
 // alone, so a report still queued when the object is destroyed is dropped.
