@@ -122,6 +122,28 @@ TEST_F(RipDialogTest, MenuOffersARipOnlyWithADisc) {
   EXPECT_FALSE(opened);
 }
 
+// A screen reader names every control; Tab goes from the folder down to Cancel.
+TEST_F(RipDialogTest, ControlsAreNamedAndTabbedInOrder) {
+  WithRipDialog([&] {
+    for (const QWidget* control : dialog_->findChildren<QWidget*>()) {
+      const bool plain =
+          control->focusPolicy() == Qt::NoFocus && !qobject_cast<const QProgressBar*>(control);
+      if (plain) continue;
+      EXPECT_FALSE(control->accessibleName().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(Control<QLabel>("ResultLabel")->accessibleName(), "Result");
+    QWidget* focus = Control<QWidget>("FolderEdit");
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    for (const char* next :
+         {"BrowseButton", "FormatBox", "SecureBox", "StartButton", "CancelButton"}) {
+      QTest::keyClick(focus, Qt::Key_Tab);
+      focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      EXPECT_EQ(focus->objectName().toStdString(), next);
+    }
+  });
+}
+
 // While the rip has the drive the player's commands (a media key, the desktop's media controls)
 // leave it alone, and the menu offers no other drive.
 TEST_F(RipDialogTest, PlayerLeavesTheDriveToTheRip) {
@@ -163,6 +185,7 @@ TEST_P(RipDialogFormats, RipsEveryTrackUnderItsTitleWithTheLog) {
               "Done: AccurateRip not checked: lookups are off.\nLog: Velora Demo Disc.log");
     EXPECT_EQ(Control<QProgressBar>("DiscBar")->value(), 1000);
     EXPECT_EQ(Control<QProgressBar>("TrackBar")->text(), "Track 5 of 5");
+    EXPECT_EQ(Control<QLineEdit>("FolderEdit")->text().toStdString(), folder_) << "kept";
   });
 
   std::set<std::string> expected = {"Velora Demo Disc.log", "Velora Demo Disc.cue"};

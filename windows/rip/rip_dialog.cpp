@@ -44,6 +44,7 @@ TRipDialog::TRipDialog(QWidget* Owner)
           .arg(readOffset_ > 0 ? "+" + QString::number(readOffset_) : QString::number(readOffset_))
           .arg(QString::fromStdString(model)));
   ui_->TrackBar->setFormat("Track 0 of 0");
+  ui_->FolderEdit->setText(DefaultFolder());
   connect(ui_->StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
   connect(ui_->CancelButton, &QPushButton::clicked, this, [this] { reject(); });
   connect(ui_->BrowseButton, &QPushButton::clicked, this, [this] { BrowseButtonClick(); });
@@ -58,11 +59,12 @@ void TRipDialog::EnableChoices() {
   if (titlesKnown && titlesWait_.isActive()) {
     titlesWait_.stop();
     ui_->ResultLabel->clear();
+    // The titles name the disc's folder, unless the user has named another.
+    if (!ui_->FolderEdit->isModified()) ui_->FolderEdit->setText(DefaultFolder());
   } else if (!titlesKnown && !titlesWait_.isActive()) {
     titlesWait_.start(kTitlesWaitMs);
     ui_->ResultLabel->setText("Waiting for the disc's titles...");
   }
-  if (titlesKnown && !ui_->FolderEdit->isModified()) ui_->FolderEdit->setText(DefaultFolder());
   const bool choose = !Ripping();
   for (QWidget* control :
        {static_cast<QWidget*>(ui_->FolderEdit), static_cast<QWidget*>(ui_->BrowseButton),
