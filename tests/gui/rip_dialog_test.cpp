@@ -122,6 +122,19 @@ TEST_F(RipDialogTest, MenuOffersARipOnlyWithADisc) {
   EXPECT_FALSE(opened);
 }
 
+// Chosen again while the dialog is open (from the tray's menu, which a modal dialog does not
+// block): the open one comes to the front, and no second one opens.
+TEST_F(RipDialogTest, ChosenAgainRaisesTheOpenDialog) {
+  WithRipDialog([&] {
+    Form1->RipDisc1->trigger();
+    int dialogs = 0;
+    for (QDialog* dialog : Form1->findChildren<QDialog*>())
+      dialogs += dynamic_cast<TRipDialog*>(dialog) != nullptr ? 1 : 0;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog_);
+  });
+}
+
 // A screen reader names every control; Tab goes from the folder down to Cancel.
 TEST_F(RipDialogTest, ControlsAreNamedAndTabbedInOrder) {
   WithRipDialog([&] {
@@ -260,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"Escape",
                             [](TRipDialog* Dialog) { QTest::keyClick(Dialog, Qt::Key_Escape); },
                             true},
-                    EndCase{"CloseWindow", [](TRipDialog* Dialog) { Dialog->close(); }, false}),
+                    EndCase{"CloseWindow", [](TRipDialog* Dialog) { Dialog->close(); }, false},
+                    EndCase{"ExitPlayer", [](TRipDialog*) { Form1->Exit1->trigger(); }, false}),
     [](const auto& Info) { return std::string(Info.param.name); });
 
 }  // namespace
