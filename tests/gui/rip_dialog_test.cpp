@@ -1,7 +1,8 @@
 // "Rip disc..." from the main window's menu: offered only with a disc, its dialog rips the demo
 // disc on a thread of its own into the folder chosen, as WAV or FLAC, named from the disc's
-// titles, with the log beside the files; a rip cancelled (Cancel, Escape) or closed mid-way
-// leaves no file that looks finished and no temporary one.
+// titles (Start waits for them), with the log beside the files, while the player's commands
+// leave the drive alone; a rip cancelled (Cancel, Escape) or closed mid-way (the dialog, the
+// player) leaves no file that looks finished and no temporary one.
 #include <gtest/gtest.h>
 
 #include <QAction>
