@@ -22,16 +22,12 @@
 #include <set>
 #include <string>
 
-#include "cdrom/disc_id.h"
-#include "cdrom/drive_list.h"
 #include "platform/emulated/emulated_drive.h"
-#include "player/disc_titles.h"
 #include "player/player_commands.h"
 #include "player/track_table.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
-#include "tests/support/http_stand_in.h"
-#include "tests/support/musicbrainz_json.h"
+#include "tests/gui/support/held_title_lookup.h"
 #include "windows/main/main_window.h"
 #include "windows/parts/tray_icon.h"
 #include "windows/rip/rip_dialog.h"
@@ -143,28 +139,12 @@ TEST_F(RipDialogTest, ChosenAgainRaisesTheOpenDialog) {
 
 // The titles name the files: while the service has not answered for the disc, Start waits.
 TEST_F(RipDialogTest, StartWaitsForTheDiscsTitles) {
-  TempDir cache;
-  const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path());
-  THttpStandIn server;
-  const std::string url = server.Url().toString().toStdString();
-  const ScopedEnv musicBrainz("VELORA_MUSICBRAINZ_URL", url);
-  const ScopedEnv coverArt("VELORA_COVERART_URL", url);
-  TTocData toc;
-  ASSERT_TRUE(CdRom->ReadTOC(false, 0, toc));
-  const std::optional<TDiscId> id = DiscIdOf(toc);
-  ASSERT_TRUE(id);
-  server.Reply("/ws/2/discid/" + QByteArray::fromStdString(id->Id),
-               {200, DiscIdReply({ReleaseFor(*id)}, *id), {}, THttpReply::TMode::kHeld});
-  LookUpTitles = true;
-  EndTitleLookup();
-  StartTitleLookup();
-  PlayState = psNoDisc;
-  LoadDiscByTimer();
-  ASSERT_TRUE(HandleMessagesUntil([&] { return !server.Requests().empty(); }, "the request"));
+  THeldTitleLookup held;
+  ASSERT_NO_FATAL_FAILURE(held.Ask([this] { LoadDiscByTimer(); }));
   WithRipDialog([&] {
     EXPECT_FALSE(Control<QPushButton>("StartButton")->isEnabled());
     EXPECT_EQ(Result(), "Waiting for the disc's titles...");
-    server.ReleaseHeld();
+    held.server.ReleaseHeld();
     ASSERT_TRUE(HandleMessagesUntil(
         [&] { return Control<QPushButton>("StartButton")->isEnabled(); }, "Start"));
     EXPECT_EQ(Result(), "");
