@@ -17,6 +17,7 @@
 TPlayMode PlayMode = pmNormal;
 TProgramList ProgramList;
 int32_t CurrentTrack = 1;
+bool DriveLentToRip = false;
 
 namespace {
 
@@ -26,7 +27,7 @@ std::function<void(const char*)>& PlayButtonPicture() {
 }
 
 void ShowPlayButtonPicture(const char* name) {
-  if (PlayButtonPicture()) PlayButtonPicture()(name);
+  if (PlayButtonPicture() && !DriveLentToRip) PlayButtonPicture()(name);
 }
 
 // Uniform over 1..Count; seeded once from the system, so every run shuffles differently.
@@ -184,6 +185,7 @@ void PostSkip(int32_t Frames) {
 }
 
 void RunPlayerCommand(TPlayerCommand Cmd) {
+  if (DriveLentToRip) return;
   const TBusyScope busy;
   switch (Cmd) {
     case pcFastForward: PostSkip(SkipStep()); break;
@@ -217,6 +219,10 @@ void StartPlay() {
 void StopPlay() {
   ShowPlayButtonPicture("BMPPLAY");
   RunPlayerCommand(pcStop);
+}
+
+void StopWhatPlays() {
+  if (PlayState == psPlaying || PlayState == psPaused || PlayState == psTrackEnd) StopPlay();
 }
 
 void PausePlay() {

@@ -45,6 +45,10 @@ extern TPlayMode PlayMode;
 extern TProgramList ProgramList;
 // Position in Tracks of the track played or to be played, from 1.
 extern int32_t CurrentTrack;
+// A rip has the drive (rip_session.h): while it has, every command and the play button's
+// picture are left as they are, so that the rip alone reads the disc. Set by whoever runs a
+// rip beside the player.
+extern bool DriveLentToRip;
 
 // The whole command is one busy scope: user input and held work wait until it has ended.
 // Stop, next, previous, play, fast forward and reverse drop the sound still queued for the
@@ -74,6 +78,9 @@ void PostSkip(int32_t Frames);
 // The Play/stop button's picture ("BMPPAUSE" or "BMPPLAY"), then pcPlay or pcStop.
 void StartPlay();
 void StopPlay();
+// StopPlay when a disc plays, is paused or is between two tracks. With the tray open or no
+// disc there is nothing to stop, and a stop would show the disc gone as a stopped one.
+void StopWhatPlays();
 // The button's picture as for StopPlay and StartPlay, then pcPause or pcResume.
 void PausePlay();
 void ResumePlay();

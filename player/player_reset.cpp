@@ -13,6 +13,7 @@ void ResetPlayer() {
   ProgramList = {};
   PlayMode = pmNormal;
   CurrentTrack = 1;
+  DriveLentToRip = false;
   TrayOpen = false;
   TrayBusy = false;
 }

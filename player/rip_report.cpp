@@ -22,12 +22,6 @@ std::string Hex(uint32_t value) {
   return text;
 }
 
-// The files' common name: the disc's title made safe, or "disc".
-std::string BaseName() {
-  const std::string name = SafeNamePart(DiscTitles.Title, kMaxNameBytes - 4);
-  return name.empty() ? "disc" : name;
-}
-
 std::string VerdictText(const TRipResult& Result, const TRipTrack& Track) {
   if (!Result.AccurateRipNotChecked.empty()) return "not checked: " + Result.AccurateRipNotChecked;
   switch (Track.Verdict.Kind) {
@@ -45,6 +39,25 @@ std::string Write(const std::string& Folder, const std::string& Name, const std:
 }
 
 }  // namespace
+
+std::string RipBaseName() {
+  const std::string name = SafeNamePart(DiscTitles.Title, kMaxNameBytes - 4);
+  return name.empty() ? "disc" : name;
+}
+
+std::string RipAccurateRipSummary(const TRipResult& Result) {
+  if (!Result.AccurateRipNotChecked.empty())
+    return "AccurateRip not checked: " + Result.AccurateRipNotChecked;
+  int accurate = 0;
+  int known = 0;
+  for (const TRipTrack& track : Result.Tracks) {
+    accurate += track.Verdict.Kind == TAccurateRipVerdict::kAccurate ? 1 : 0;
+    known += track.Verdict.Kind != TAccurateRipVerdict::kNotInDatabase ? 1 : 0;
+  }
+  if (known == 0) return "not in the AccurateRip database";
+  return std::to_string(accurate) + " of " + std::to_string(Result.Tracks.size()) +
+         " tracks accurate";
+}
 
 std::string RipCueSheetText(const TRipResult& Result) {
   std::string cue;
@@ -121,12 +134,7 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
   switch (Result.Status) {
     case TRipResult::kDone: {
       log += unreadable ? "ripped, with unreadable frames as silence" : "ripped, every frame read";
-      int accurate = 0;
-      for (const TRipTrack& track : Result.Tracks)
-        accurate += track.Verdict.Kind == TAccurateRipVerdict::kAccurate ? 1 : 0;
-      if (Result.AccurateRipNotChecked.empty())
-        log += "; " + std::to_string(accurate) + " of " + std::to_string(Result.Tracks.size()) +
-               " tracks accurate";
+      if (Result.AccurateRipNotChecked.empty()) log += "; " + RipAccurateRipSummary(Result);
       log += "\n";
       break;
     }
@@ -137,10 +145,10 @@ std::string RipLogText(const TRipOptions& Options, const TRipResult& Result) {
 }
 
 std::string WriteRipCueSheet(const std::string& Folder, const TRipResult& Result) {
-  return Write(Folder, BaseName() + ".cue", RipCueSheetText(Result));
+  return Write(Folder, RipBaseName() + ".cue", RipCueSheetText(Result));
 }
 
 std::string WriteRipLog(const std::string& Folder, const TRipOptions& Options,
                         const TRipResult& Result) {
-  return Write(Folder, BaseName() + ".log", RipLogText(Options, Result));
+  return Write(Folder, RipBaseName() + ".log", RipLogText(Options, Result));
 }

@@ -10,6 +10,14 @@
 
 #include "player/rip_session.h"
 
+// The name the cue sheet and the log share, without extension: the disc's title made safe
+// (rip_names.h), or "disc".
+std::string RipBaseName();
+// What the AccurateRip database said of a finished rip, in a few words: "5 of 5 tracks
+// accurate", "not in the AccurateRip database" when it knows none of the tracks, or
+// "AccurateRip not checked: " and why.
+std::string RipAccurateRipSummary(const TRipResult& Result);
+
 // The cue sheet's text for the tracks ripped.
 std::string RipCueSheetText(const TRipResult& Result);
 // The log's text: drive, read offset, secure mode and whether it read with C2 error pointers,

@@ -43,6 +43,19 @@ click() {
 keys() { DISPLAY=$(pointer_display) xdotool key "$@"; }
 settle() { sleep 1; }  # for pictures only; the tests wait on what they wait for
 
+# The rip dialog checks its rip against a stand-in for the AccurateRip database that knows the
+# demo disc (as tests/e2e/engine_accuraterip.sh does), and rips into the Music folder of a home
+# of its own, slowed by the emulated drive so that it is caught mid-way.
+e2e=$here/../../tests/e2e
+python3 "$e2e/accuraterip_response.py" "$build/demo/velora-demo.cue" "$SW_WORK/db" >/dev/null
+python3 "$e2e/musicbrainz_stand_in.py" "$SW_WORK/db" "$SW_WORK/requests.log" "$SW_WORK/port" &
+sw_pids+=($!)
+sw_wait_for 30 test -s "$SW_WORK/port"
+home=/tmp/velora
+rip_env=(HOME="$home" VELORA_ACCURATERIP_URL="http://127.0.0.1:$(cat "$SW_WORK/port")/good/"
+  VELORA_DISC_FAULTS=0:slow=15)
+rip_log="$home/Music/Velora Demo Disc/Velora Demo Disc.log"
+
 sw_start
 Xvfb -displayfd 3 -screen 0 "${SW_SCREEN}x24" -nolisten tcp 3>"$SW_WORK/x11" >/dev/null 2>&1 &
 sw_pids+=($!)
@@ -53,16 +66,17 @@ DISPLAY=$x11 xlogo -geometry "$SW_SCREEN+0+0" -bg "$SW_BACKDROP" -fg "$SW_BACKDR
 sw_pids+=($!)
 for platform in wayland xcb x11; do
   for ratio in 1 2; do
-    rm -rf "$SW_WORK/config"
-    mkdir -p "$SW_WORK/config"
-    [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$SW_WORK/config"
+    rm -rf "$SW_WORK/config" "$home"
+    mkdir -p "$SW_WORK/config" "$home"
+    [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$SW_WORK/config" "$home"
     if [ "$platform" = x11 ]; then
       env -u WAYLAND_DISPLAY DISPLAY="$x11" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" QT_QPA_PLATFORM=xcb \
         QT_SCALE_FACTOR=$ratio XDG_CONFIG_HOME="$SW_WORK/config" XDG_CACHE_HOME="$SW_WORK/cache" \
-        VELORA_DISC_IMAGES="$cue" VELORA_AUDIO_DEVICE=virtual "$velora" >"$SW_WORK/player.out" 2>&1 &
+        VELORA_DISC_IMAGES="$cue" VELORA_AUDIO_DEVICE=virtual "${rip_env[@]}" "$velora" \
+        >"$SW_WORK/player.out" 2>&1 &
       SW_PLAYER_PID=$!
     else
-      sw_player "$platform" QT_SCALE_FACTOR=$ratio
+      sw_player "$platform" QT_SCALE_FACTOR=$ratio "${rip_env[@]}"
     fi
     settle; settle
     shoot tip-of-the-day
@@ -72,11 +86,17 @@ for platform in wayland xcb x11; do
     shoot effects-panel
     click 84 101; settle; keys Up Return; settle
     shoot program-editor
-    click 100 125; settle; keys Down Down Down Down Down Down Return; settle
+    click 100 125; settle; keys Down Down Down Down Down Down Down Return; settle
     shoot about
     keys Return; settle
     click 100 125; settle; keys Down Return; settle
     shoot options
+    keys Escape; settle
+    click 100 125; settle; keys Down Down Down Down Down Return; settle
+    keys Return; settle
+    shoot rip-progress
+    sw_wait_for 120 test -e "$rip_log"; settle
+    shoot rip-done
     keys Escape; settle
     kill "$SW_PLAYER_PID"; wait "$SW_PLAYER_PID" 2>/dev/null || true
     settle

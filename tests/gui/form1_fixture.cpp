@@ -31,8 +31,8 @@ void Form1Test::SetUp() {
   ASSERT_TRUE(SaveSettings());
   aspi::HostAdapterList adapters;
   if (!noDrive) {
-    auto adapter =
-        std::make_unique<emulated::EmulatedHostAdapter>(std::vector<std::string>{disc.cuePath()});
+    auto adapter = std::make_unique<emulated::EmulatedHostAdapter>(
+        std::vector<std::string>{image.empty() ? disc.cuePath() : image});
     emulated = adapter.get();
     adapters.push_back(std::move(adapter));
   }

@@ -71,6 +71,8 @@ class Form1Test : public ::testing::Test {
   TVirtualWaveDevice device;
   // Three audio tracks of eight seconds each.
   TestDiscImage disc{{{false, 600, 0}, {false, 600, 0}, {false, 600, 0}}};
+  // Set before SetUp: the image the drive holds, when not that disc.
+  std::string image;
   // The drive that holds it; none with noDrive.
   emulated::EmulatedHostAdapter* emulated = nullptr;
   // Steps the device's clock along with real time; last, so it stops first.

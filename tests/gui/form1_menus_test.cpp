@@ -175,11 +175,12 @@ TEST_F(Form1Menus, MainMenuInItsOrderAtTheVeloraButton) {
   ASSERT_TRUE(poppedUp);
 
   const QList<QAction*> items = Form1->PopupMenu1->actions();
-  EXPECT_EQ(Captions(Form1->PopupMenu1),
-            (std::vector<std::string>{"Option...", "", "Visual Plug ", "Start/Stop Visual Plug",
-                                      "Config Visual Plug", "", "Help", "About...", "",
-                                      "Email for help", "Go Velora's home", "", "Exit"}));
-  for (int separator : {1, 5, 8, 11})
+  EXPECT_EQ(
+      Captions(Form1->PopupMenu1),
+      (std::vector<std::string>{"Option...", "", "Visual Plug ", "Start/Stop Visual Plug",
+                                "Config Visual Plug", "", "Rip disc...", "", "Help", "About...", "",
+                                "Email for help", "Go Velora's home", "", "Exit"}));
+  for (int separator : {1, 5, 7, 10, 13})
     EXPECT_TRUE(items[separator]->isSeparator()) << separator;
   EXPECT_EQ(items[2]->menu(), Form1->VisualPlugMenu);
   EXPECT_EQ(Form1->TrayIcon1->PopupMenu, Form1->PopupMenu1);

@@ -12,21 +12,18 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/stream_state.h"
-#include "cdrom/cd_rom.h"
-#include "cdrom/disc_id.h"
 #include "cdrom/drive_list.h"
 #include "platform/message_box.h"
 #include "player/disc_titles.h"
 #include "settings/settings.h"
 #include "tests/gui/form1_fixture.h"
+#include "tests/gui/support/held_title_lookup.h"
 #include "tests/support/file_text.h"
 #include "tests/support/http_stand_in.h"
-#include "tests/support/musicbrainz_json.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
 #include "windows/main/main_window.h"
@@ -141,25 +138,9 @@ TEST_F(OptionsTest, OkCopiesAndSavesEverythingWithoutTouchingThePlayer) {
 // Unticked with OK while the service has not answered for the loaded disc, the lookup ends at
 // once: its request is dropped (the stand-in sees the connection closed), nothing more is asked.
 TEST_F(OptionsTest, SwitchingTheLookupOffEndsTheLookupUnderWay) {
-  TempDir cache;
-  const ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path());
-  THttpStandIn server;
-  const std::string url = server.Url().toString().toStdString();
-  const ScopedEnv musicBrainz("VELORA_MUSICBRAINZ_URL", url);
-  const ScopedEnv coverArt("VELORA_COVERART_URL", url);
-  TTocData toc;
-  ASSERT_TRUE(CdRom->ReadTOC(false, 0, toc));
-  const std::optional<TDiscId> id = DiscIdOf(toc);
-  ASSERT_TRUE(id);
-  server.Reply("/ws/2/discid/" + QByteArray::fromStdString(id->Id),
-               {200, DiscIdReply({ReleaseFor(*id)}, *id), {}, THttpReply::TMode::kHeld});
-  LookUpTitles = true;
-  EndTitleLookup();
-  StartTitleLookup();
-  PlayState = psNoDisc;
-  LoadDiscByTimer();
-  ASSERT_TRUE(HandleMessagesUntil([&] { return !server.Requests().empty(); }, "the request"));
-  ASSERT_TRUE(TitleLookupPending());
+  THeldTitleLookup held;
+  ASSERT_NO_FATAL_FAILURE(held.Ask([this] { LoadDiscByTimer(); }));
+  THttpStandIn& server = held.server;
 
   Open();
   Box(4)->setChecked(false);
@@ -169,7 +150,7 @@ TEST_F(OptionsTest, SwitchingTheLookupOffEndsTheLookupUnderWay) {
                                   std::chrono::seconds(5)));
   server.ReleaseHeld();
   EXPECT_EQ(server.Requests().size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_empty(cache.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(held.cache.path()));
 }
 
 // The title lookup's box shows the setting, and a close saves what it shows.

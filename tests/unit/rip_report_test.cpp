@@ -102,4 +102,36 @@ TEST_F(RipReportTest, LogStatesSumsVerdictsAndTroubles) {
             std::string::npos);
 }
 
+// The few words the rip window shows of the verdicts, and the log's result line ends with.
+TEST_F(RipReportTest, SummaryCountsAccurateTracksOrSaysWhyNone) {
+  using K = TAccurateRipVerdict;
+  const struct {
+    K::TKind One, Two;
+    const char* NotChecked;
+    const char* Summary;
+  } cases[] = {
+      {K::kAccurate, K::kAccurate, "", "2 of 2 tracks accurate"},
+      {K::kAccurate, K::kNotInDatabase, "", "1 of 2 tracks accurate"},
+      {K::kNotAccurate, K::kNotAccurate, "", "0 of 2 tracks accurate"},
+      {K::kNotInDatabase, K::kNotInDatabase, "", "not in the AccurateRip database"},
+      {K::kAccurate, K::kAccurate, "lookups are off", "AccurateRip not checked: lookups are off"},
+  };
+  for (const auto& c : cases) {
+    result_.Tracks[0].Verdict.Kind = c.One;
+    result_.Tracks[1].Verdict.Kind = c.Two;
+    result_.AccurateRipNotChecked = c.NotChecked;
+    EXPECT_EQ(RipAccurateRipSummary(result_), c.Summary);
+  }
+  result_.Tracks[0].Verdict.Kind = K::kNotInDatabase;
+  result_.Tracks[1].Verdict.Kind = K::kNotInDatabase;
+  result_.AccurateRipNotChecked.clear();
+  EXPECT_NE(RipLogText({}, result_).find("; not in the AccurateRip database\n"), std::string::npos);
+}
+
+TEST_F(RipReportTest, FilesAreNamedForTheDiscOrDisc) {
+  EXPECT_EQ(RipBaseName(), "Disc _Quoted_");
+  DiscTitles.Title.clear();
+  EXPECT_EQ(RipBaseName(), "disc");
+}
+
 }  // namespace

@@ -39,6 +39,7 @@
 #include "windows/parts/fitted_font.h"
 #include "windows/parts/pictures.h"
 #include "windows/parts/tray_icon.h"
+#include "windows/rip/rip_dialog.h"
 #include "windows/tips/tip_dialog.h"
 #include "windows/visualization/vis_plugins.h"
 
@@ -80,6 +81,11 @@ QString MinutesAndSeconds(int32_t Seconds) {
 // The track and playback-mode menus open only with a disc that is playing, paused or stopped.
 bool MenusOpen() {
   return PlayState == psPlaying || PlayState == psPaused || PlayState == psStopped;
+}
+
+// A disc with audio tracks is loaded: playing, paused, stopped or between two tracks.
+bool DiscToRip() {
+  return (MenusOpen() || PlayState == psTrackEnd) && Tracks.Count > 0;
 }
 
 // A popup menu of the window, in the window's font: menus, being windows of their own, do not
@@ -229,6 +235,14 @@ void TForm1::BuildPopupMenu1() {
   ConfigVisualPlug1 =
       PopupMenu1->addAction("Config Visual Plug", this, &TForm1::ConfigVisualPlug1Click);
   PopupMenu1->addSeparator();
+  RipDisc1 = PopupMenu1->addAction("Rip disc...", this, &TForm1::RipDisc1Click);
+  // The star's menu and the tray's are this one: both offer a rip only with a disc to rip, and
+  // no other drive while a rip has this one.
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    RipDisc1->setEnabled(DiscToRip());
+    OpenVelora1->setEnabled(!DriveLentToRip);
+  });
+  PopupMenu1->addSeparator();
   Help2 = PopupMenu1->addAction("Help", this, &TForm1::Help2Click);
   Help1 = PopupMenu1->addAction("About...", this, &TForm1::Help1Click);
   PopupMenu1->addSeparator();
@@ -325,6 +339,8 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 void TForm1::FormClose() {
   const TBusyScope busy;
   closed_ = true;
+  // A rip still running is cancelled and waited for before the drive's player goes.
+  if (ripDialog_) ripDialog_->close();
   mpris_.reset();
   EndTitleLookup();
   engine_->Stop();
@@ -513,11 +529,23 @@ void TForm1::ChooseMode(TPlayMode Mode) {
 }
 
 void TForm1::OpenVelora1Click() {
-  // Only what plays is stopped: with the tray open or no disc there is nothing to stop, and a
-  // stop would show the disc gone as a stopped one.
-  if (PlayState == psPlaying || PlayState == psPaused || PlayState == psTrackEnd) StopPlay();
+  StopWhatPlays();
   Form7->move(pos());
   Form7->exec();
+}
+
+void TForm1::RipDisc1Click() {
+  if (ripDialog_) {
+    ripDialog_->raise();
+    ripDialog_->activateWindow();
+    return;
+  }
+  if (!DiscToRip()) return;
+  TRipDialog dialog(this);
+  // Where the Options dialog and the About box open: at the star.
+  dialog.move(pos());
+  ripDialog_ = &dialog;
+  dialog.exec();
 }
 
 void TForm1::Help2Click() {

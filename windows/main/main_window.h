@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QRegion>
 #include <QStringList>
 #include <QTimer>
@@ -23,6 +24,7 @@ class QMenu;
 class TBitmapRgn;
 class TMprisService;
 class TPlayerEngine;
+class TRipDialog;
 class TTrayIcon;
 
 namespace Ui {
@@ -89,6 +91,9 @@ class TForm1 : public QWidget {
   void ChooseMode(TPlayMode Mode);
 
   void OpenVelora1Click();
+  // "Rip disc...": the rip dialog for the loaded disc; nothing without a disc with audio
+  // tracks, and the open dialog raised when it is open already (chosen from the tray's menu).
+  void RipDisc1Click();
   void Help2Click();
   void Help1Click();
   void Emailforsupport1Click();
@@ -114,6 +119,7 @@ class TForm1 : public QWidget {
   QMenu* PopupMenu1;
   QMenu* VisualPlugMenu;
   QAction* OpenVelora1;
+  QAction* RipDisc1;
   QAction* StartStopVisualPlug1;
   QAction* ConfigVisualPlug1;
   QAction* Help2;
@@ -162,6 +168,8 @@ class TForm1 : public QWidget {
   // The star's own shape, once applied; the surface's shape adds the side window's to it.
   QRegion starRegion_;
   bool sidesInSurface_ = false;
+  // The rip dialog while it is open.
+  QPointer<TRipDialog> ripDialog_;
   // Messages of start-up that wait for the window to be on the screen.
   std::vector<std::string> shownMessages_;
 };
