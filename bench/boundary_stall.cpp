@@ -157,14 +157,10 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   auto clock = std::make_shared<TPauseClock>();
   waveout::SetVirtualDeviceClock(clock);
-  ActiveDrive = 0;
-  AutoPlay = false;
   int status = 0;
   {
     TPlayerEngine engine;
-    engine.FindDrives();
-    engine.Start(TEngineSound::kDevice);
-    if (!RunTimer([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
+    if (!LoadTheDisc(engine)) {
       std::fprintf(stderr, "velora-boundary-stall: the disc did not load\n");
       status = 1;
     } else {

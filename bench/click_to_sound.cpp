@@ -163,14 +163,10 @@ int main(int argc, char** argv) {
 
   PrepareMessageLoop();
   QCoreApplication app(argc, argv);
-  ActiveDrive = 0;
-  AutoPlay = false;
   int status = 0;
   {
     TPlayerEngine engine;
-    engine.FindDrives();
-    engine.Start(TEngineSound::kDevice);
-    if (!RunStatusTicks([] { return PlayState == psStopped; }, std::chrono::seconds(30))) {
+    if (!LoadTheDisc(engine)) {
       std::fprintf(stderr, "velora-click-to-sound: the disc did not load\n");
       return 1;
     }

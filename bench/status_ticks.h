@@ -5,8 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/stream_state.h"
 #include "platform/message_loop.h"
 #include "player/check_play_state.h"
+#include "player/player_engine.h"
+#include "settings/settings.h"
 
 // Ticks until Done, then true; false once Limit has passed. EachPass runs after every pass of
 // the message loop.
@@ -31,4 +34,14 @@ bool RunStatusTicks(Condition Done, std::chrono::milliseconds Limit, Pass EachPa
 template <typename Condition>
 bool RunStatusTicks(Condition Done, std::chrono::milliseconds Limit) {
   return RunStatusTicks(Done, Limit, [] {});
+}
+
+// Starts Engine on the first drive as the player starts, without playing on its own; true once
+// the disc is loaded, false when it is not within 30 s.
+inline bool LoadTheDisc(TPlayerEngine& Engine) {
+  ActiveDrive = 0;
+  AutoPlay = false;
+  Engine.FindDrives();
+  Engine.Start(TEngineSound::kDevice);
+  return RunStatusTicks([] { return PlayState == psStopped; }, std::chrono::seconds(30));
 }
