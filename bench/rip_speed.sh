@@ -20,8 +20,9 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run VELORA_DISC_IMAGES=$cue
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset VELORA_DISC_FAULTS
-# Nothing leaves the machine: the database is asked at a port where nothing listens.
-export VELORA_ACCURATERIP_URL=http://127.0.0.1:9/
+# Nothing leaves the machine: the title service and the database are asked at a port where
+# nothing listens.
+export VELORA_MUSICBRAINZ_URL=http://127.0.0.1:9/ VELORA_ACCURATERIP_URL=http://127.0.0.1:9/
 last=$(awk '$1 == "TRACK" && $3 == "AUDIO" {n = $2 + 0} END {print n}' "$cue")
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }

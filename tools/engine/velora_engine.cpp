@@ -162,6 +162,8 @@ class EngineRun {
   int Exec() {
     tick_.start(kTickMs);
     discWait_.start(kDiscWaitMs);
+    // The first tick (which loads the disc) at once, not a tick later.
+    QTimer::singleShot(0, [this] { Tick(); });
     return QCoreApplication::exec();
   }
 
@@ -170,7 +172,14 @@ class EngineRun {
 
  private:
   void Tick() {
-    if (finished_) return;
+    // A rip runs the message loop within its tick: the ticks that come meanwhile wait for it.
+    if (finished_ || ticking_) return;
+    ticking_ = true;
+    TickOnce();
+    ticking_ = false;
+  }
+
+  void TickOnce() {
     if (const int signal = platform::StopSignal()) {
       std::fprintf(stderr, "velora-engine: stopped by signal %d\n", signal);
       Finish(kExitSignalBase + signal);
@@ -270,6 +279,7 @@ class EngineRun {
   bool deadlineStarted_ = false;
   bool draining_ = false;
   int drainTicksLeft_ = 0;
+  bool ticking_ = false;
   bool recordingStarted_ = false;
 };
 
