@@ -165,6 +165,18 @@ TEST_P(MprisShows, StatusAndWhatWouldDoSomething) {
   EXPECT_EQ(status.CanControl, c.control);
 }
 
+// A rip has the drive: the player's commands would do nothing, and none is offered.
+TEST_F(Form1Mpris, NothingIsOfferedWhileARipHasTheDrive) {
+  Enter(psStopped);
+  ASSERT_TRUE(Status().CanPlay);
+  DriveLentToRip = true;
+  const TMprisStatus status = Status();
+  DriveLentToRip = false;
+  EXPECT_FALSE(status.CanPlay);
+  EXPECT_FALSE(status.CanControl);
+  EXPECT_TRUE(Status().CanPlay) << "offered again once the rip has ended";
+}
+
 const ShownCase kShown[] = {
     {"NoDisc", psNoDisc, pmNormal, "Stopped", false, false, false, false, false, false},
     {"Stopped", psStopped, pmNormal, "Stopped", true, false, false, false, false, true},

@@ -103,10 +103,12 @@ TMprisStatus Status() {
   status.PlaybackStatus = Playing() ? "Playing" : PlayState == psPaused ? "Paused" : "Stopped";
   status.LoopStatus = LoopStatusOf(PlayMode);
   status.Shuffle = PlayMode == pmRandom;
-  status.CanControl = DiscLoaded();
+  // While a rip has the drive the commands do nothing, and the desktop offers none.
+  const bool controllable = DiscLoaded() && !DriveLentToRip;
+  status.CanControl = controllable;
   // CanPlay, CanPause and PlaybackStatus tell one story through a track change: clients
   // (playerctl stop among them) ask CanPlay before they send a command.
-  status.CanPlay = DiscLoaded() && !programEmpty;
+  status.CanPlay = controllable && !programEmpty;
   status.CanPause = Playing();
   status.CanGoNext = Playing();
   status.CanGoPrevious = PlayState == psPlaying;
