@@ -5,6 +5,9 @@ void FakeDriveTest::SetUp() {
 }
 
 void FakeDriveTest::TearDown() {
+  // What the drive sends as it goes finds no responder: a test's responder may hold references
+  // to the test's own variables, gone by now.
+  fake->SetResponder({});
   drive.reset();
   aspi::InstallHostAdapters({});
 }
