@@ -1,5 +1,6 @@
 #include "windows/program_windows.h"
 
+#include <QGuiApplication>
 #include <QWindow>
 
 #include "windows/about/about_box.h"
@@ -7,6 +8,7 @@
 #include "windows/effects/effects_panel.h"
 #include "windows/main/main_window.h"
 #include "windows/options/options_dialog.h"
+#include "windows/parts/pictures.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ void Destroy(T*& Window) {
 }  // namespace
 
 void CreateProgramWindows() {
+  // Every window's icon, the star's own.
+  QGuiApplication::setWindowIcon(PictureIcon(":/images/velora.png"));
   Form1 = new TForm1;
   Form4 = new TForm4;
   Form5 = new TForm5;

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/open_document.h"
 #include "ui_about_box.h"
+#include "windows/parts/pictures.h"
 
 TForm6* Form6 = nullptr;
 
@@ -13,6 +14,7 @@ TForm6::TForm6(QWidget* Owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui_(std::make_unique<Ui::TForm6>()) {
   ui_->setupUi(this);
+  SetPictures(this);
   setFixedSize(398, 244);
   connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   ui_->Label5->installEventFilter(this);

@@ -43,6 +43,7 @@ TForm5::TForm5(QWidget* Owner)
       BitmapRgn1(new TBitmapRgn(this)),
       ui_(std::make_unique<Ui::TForm5>()) {
   ui_->setupUi(this);
+  SetPictures(this);
   // A side window: closing it never ends the program.
   setAttribute(Qt::WA_QuitOnClose, false);
   // Painted from the picture's alpha, as the star.

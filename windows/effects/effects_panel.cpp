@@ -53,6 +53,7 @@ TForm4::TForm4(QWidget* Owner)
       BitmapRgn1(new TBitmapRgn(this)),
       ui_(std::make_unique<Ui::TForm4>()) {
   ui_->setupUi(this);
+  SetPictures(this);
   // A side window: closing it never ends the program.
   setAttribute(Qt::WA_QuitOnClose, false);
   // Painted from the picture's alpha, as the star.

@@ -142,6 +142,7 @@ TForm1::TForm1(QWidget* Owner)
       ui_(std::make_unique<Ui::TForm1>()),
       engine_(std::make_unique<TPlayerEngine>()) {
   ui_->setupUi(this);
+  SetPictures(this);
   // Painted from the picture's alpha: every compositor shows the desktop around the star.
   setAttribute(Qt::WA_TranslucentBackground);
   const QImage star = PictureFor(":/images/star.png", this);
@@ -149,11 +150,11 @@ TForm1::TForm1(QWidget* Owner)
   // The time and the track number stay whole in whatever font stands in.
   FitFontWhenPainted(ui_->Label1, "00:00");
   FitFontWhenPainted(ui_->Label2, "00/00");
-  Image2 = QIcon(":/images/mark_normal.png");
-  Image3 = QIcon(":/images/mark_repeat.png");
-  Image4 = QIcon(":/images/mark_random.png");
-  Image5 = QIcon(":/images/mark_track.png");
-  Image6 = QIcon(":/images/mark_program.png");
+  Image2 = PictureIcon(":/images/mark_normal.png");
+  Image3 = PictureIcon(":/images/mark_repeat.png");
+  Image4 = PictureIcon(":/images/mark_random.png");
+  Image5 = PictureIcon(":/images/mark_track.png");
+  Image6 = PictureIcon(":/images/mark_program.png");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
   move(189, 130);
   BuildPopupMenu1();
@@ -178,7 +179,7 @@ TForm1::TForm1(QWidget* Owner)
   ConnectDrag(ui_->Image1, drag_, [this](int DX, int DY) { MoveBy(DX, DY); });
   connect(ui_->Image1, &TPicture::DblClick, this, &TForm1::Image1DblClick);
 
-  TrayIcon1->SetIcon(QIcon(":/images/velora.png"));
+  TrayIcon1->SetIcon(PictureIcon(":/images/velora.png"));
   TrayIcon1->SetToolTip(toolTip_);
   TrayIcon1->OnClick = [this](QObject*) { TrayIcon1Click(); };
   TrayIcon1->PopupMenu = PopupMenu1;
@@ -188,7 +189,7 @@ TForm1::TForm1(QWidget* Owner)
   BitmapRgn1->SetTransparentColor(clWhite);
 
   SetPlayButtonPictureHandler([this](const char* ResourceName) {
-    ui_->SpeedButton1->setIcon(QIcon(QString(":/") + ResourceName));
+    ui_->SpeedButton1->setIcon(PictureIcon(QString(":/") + ResourceName));
   });
 
   MediaControls = MprisPlayer({
