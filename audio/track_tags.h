@@ -1,5 +1,5 @@
 // What a tagged file says of its track besides the sound: Vorbis comment fields in order
-// (name, value; names as the Vorbis comment specification spells them, e.g. "TITLE") and the
+// (name, value; names spelt as Vorbis comments spell them, e.g. "TITLE") and the
 // front cover's picture, as the file that holds it was read (none when Cover is empty).
 #pragma once
 

@@ -21,7 +21,7 @@ constexpr pa_usec_t kConnectTimeout = 2000000;
 // The name of the player's icon in the icon theme (packaging/ installs it under this name).
 constexpr const char* kIconName = "velora";
 
-constexpr pa_sample_spec kSpec = {PA_SAMPLE_S16LE, kSampleRate, kChannels};
+constexpr pa_sample_spec kSampleFormat = {PA_SAMPLE_S16LE, kSampleRate, kChannels};
 
 void SetProperties(pa_proplist* Properties) {
   pa_proplist_sets(Properties, PA_PROP_APPLICATION_NAME, "Velora");
@@ -109,7 +109,8 @@ class TPulseSink : public TWaveSink {
     if (!Good() || pa_stream_get_latency(stream_, &latency, &negative) < 0) {
       return static_cast<uint32_t>(std::min(given_, unplayed_ + sinceMeasured_));
     }
-    uint64_t bytes = (negative ? 0 : pa_usec_to_bytes(latency, &kSpec)) + kUnheardMarginBytes;
+    uint64_t bytes =
+        (negative ? 0 : pa_usec_to_bytes(latency, &kSampleFormat)) + kUnheardMarginBytes;
     unplayed_ = std::min(given_, bytes);
     sinceMeasured_ = 0;
     return static_cast<uint32_t>(unplayed_);
@@ -198,7 +199,7 @@ class TPulseSink : public TWaveSink {
   bool OpenStream() {
     pa_proplist* properties = pa_proplist_new();
     SetProperties(properties);
-    stream_ = pa_stream_new_with_proplist(context_, "Velora", &kSpec, nullptr, properties);
+    stream_ = pa_stream_new_with_proplist(context_, "Velora", &kSampleFormat, nullptr, properties);
     pa_proplist_free(properties);
     if (stream_ == nullptr) return false;
     corked_ = true;
@@ -208,7 +209,7 @@ class TPulseSink : public TWaveSink {
     pa_stream_set_underflow_callback(stream_, &TPulseSink::Drained, this);
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatency, &kSpec));
+    buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(kTargetLatency, &kSampleFormat));
     buffer.prebuf = kBytesPerSampleFrame;
     buffer.minreq = static_cast<uint32_t>(-1);
     buffer.fragsize = static_cast<uint32_t>(-1);

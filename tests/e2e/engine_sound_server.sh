@@ -42,7 +42,7 @@ if ! ss_wait_for 10 named; then
   done
   fail "the player's stream is not listed with ${expected[*]}"
 fi
-ss_pactl list sink-inputs | grep -q "Sample Specification: s16le 2ch 44100Hz" ||
+ss_pactl list sink-inputs | grep -q ": s16le 2ch 44100Hz$" ||
   fail "the stream is not 16-bit stereo at 44.1 kHz"
 running() { [ "$(ss_sink_state)" = RUNNING ]; }
 ss_wait_for 5 running || fail "the sink is $(ss_sink_state) while playing"

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kSamplesPerFrame = 588;
 
-struct SoundSpec {
+struct SoundFile {
   const char* name;
   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   int64_t samples = 0;  // stereo sample frames
@@ -39,25 +39,25 @@ int16_t Sample(int file, int64_t i) {
   return static_cast<int16_t>((file + 1) * 4099 + i * 37);
 }
 
-void WriteSound(const std::string& path, const SoundSpec& spec, int file) {
+void WriteSound(const std::string& path, const SoundFile& sound, int file) {
   SF_INFO info{};
-  info.samplerate = spec.rate;
-  info.channels = spec.channels;
-  info.format = spec.format;
+  info.samplerate = sound.rate;
+  info.channels = sound.channels;
+  info.format = sound.format;
   SNDFILE* out = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(out, nullptr) << path << ": " << sf_strerror(nullptr);
-  std::vector<short> samples(static_cast<std::size_t>(spec.samples * spec.channels));
+  std::vector<short> samples(static_cast<std::size_t>(sound.samples * sound.channels));
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = Sample(file, static_cast<int64_t>(i));
-  EXPECT_EQ(sf_writef_short(out, samples.data(), spec.samples), spec.samples);
+  EXPECT_EQ(sf_writef_short(out, samples.data(), sound.samples), sound.samples);
   sf_close(out);
 }
 
 // The same samples as a BIN file: little-endian, the last frame filled up with silence.
-void WriteBin(const std::string& path, const SoundSpec& spec, int file) {
-  const int64_t frames = (spec.samples + kSamplesPerFrame - 1) / kSamplesPerFrame;
+void WriteBin(const std::string& path, const SoundFile& sound, int file) {
+  const int64_t frames = (sound.samples + kSamplesPerFrame - 1) / kSamplesPerFrame;
   Bytes bytes(static_cast<std::size_t>(frames) * kFrameBytes, 0);
-  for (int64_t i = 0; i < spec.samples * 2; ++i) {
+  for (int64_t i = 0; i < sound.samples * 2; ++i) {
     const auto value = static_cast<uint16_t>(Sample(file, i));
     bytes[2 * i] = static_cast<uint8_t>(value & 0xFF);
     bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
@@ -86,7 +86,7 @@ std::string Fill(std::string sheet, const std::vector<std::string>& names,
 
 struct Shape {
   const char* name;
-  std::vector<SoundSpec> sounds;
+  std::vector<SoundFile> sounds;
   const char* sheet;
   std::vector<int> trackNumbers;
   // cdrdao 1.2.4 reads neither FLAC nor AIFF, nor an INDEX 00 in the previous file.
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Sheets, SoundSheetTest, ::testing::ValuesIn(kShapes),
 
 struct Refused {
   const char* name;
-  SoundSpec sound;
+  SoundFile sound;
   const char* sheet;    // {0}: the sound's path
   const char* message;  // after "<cue>:<line>: ", {0} the sound's path
 };
