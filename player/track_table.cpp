@@ -3,6 +3,7 @@
 #include "cdrom/drive_list.h"
 #include "platform/cd_audio.h"
 #include "player/disc_titles.h"
+#include "player/drive_speed.h"
 #include "player/player_commands.h"
 #include "settings/settings.h"
 
@@ -50,6 +51,7 @@ void ReadTitles(const TTocData& toc) {
 
 void LoadDisc() {
   SelectActiveDrive(ActiveDrive);
+  ForgetDriveSpeeds();
   TTocData toc;
   if (!CdRom) {
     PlayState = psNoDisc;

@@ -92,6 +92,7 @@ CommandResult EmulatedDrive::Dispatch(ScsiCommand& command) {
     case kReadCd: return ReadCd(command);
     case kStartStopUnit: return StartStopUnit(command);
     case kGetPerformance:
+      ++speedQueries_;
       return AnswerGetPerformance(
           command, disc_ ? static_cast<uint32_t>(disc_->layout().leadOutLba - 1) : 0);
     case kModeSense10: return AnswerCapabilitiesPage(command, readSpeed_, c2Offered_);
@@ -352,6 +353,11 @@ void EmulatedDrive::ClearFaults() {
 std::vector<uint16_t> EmulatedDrive::SpeedsAsked() const {
   std::lock_guard lock(mutex_);
   return speedsAsked_;
+}
+
+int EmulatedDrive::SpeedQueries() const {
+  std::lock_guard lock(mutex_);
+  return speedQueries_;
 }
 
 uint16_t EmulatedDrive::ReadSpeed() const {

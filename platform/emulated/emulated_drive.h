@@ -102,6 +102,8 @@ class EmulatedDrive {
   // takes the time that speed needs for its bytes (at 4x, a second of sound in a quarter of a
   // second), else no time at all.
   std::vector<uint16_t> SpeedsAsked() const;
+  // How many GET PERFORMANCE commands asked for the speeds the drive offers.
+  int SpeedQueries() const;
   uint16_t ReadSpeed() const;
   void SetTimedReads(bool timed);
 
@@ -145,6 +147,7 @@ class EmulatedDrive {
   bool cancelRequested_ = false;
   std::array<uint8_t, kFrameBytes + scsi::kC2PointerBytes> scratch_{};
   std::vector<uint16_t> speedsAsked_;
+  int speedQueries_ = 0;
   uint16_t readSpeed_;
   bool timedReads_ = false;
 };

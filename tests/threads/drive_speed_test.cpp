@@ -55,6 +55,18 @@ TEST_F(DriveSpeedTest, PlaybackAsksForTheQuietSpeed) {
   EXPECT_EQ(Drive().ReadSpeed(), 706);
 }
 
+// What the drive offers is asked once for the loaded disc, not at every play, and anew for the
+// next disc.
+TEST_F(DriveSpeedTest, TheOfferedSpeedsAreAskedOnceADisc) {
+  PlayThroughTheDevice();
+  PlayThroughTheDevice();
+  EXPECT_EQ(Drive().SpeedsAsked(), (Speeds{706, 706}));
+  EXPECT_EQ(Drive().SpeedQueries(), 1);
+  LoadDisc();
+  PlayThroughTheDevice();
+  EXPECT_EQ(Drive().SpeedQueries(), 2);
+}
+
 TEST_F(DriveSpeedTest, RecordingAsksForTheFastest) {
   RecordTo("out.wav");
   StartPlay();
